@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+// A flat push button in the program's dark style: a plain face, a one-pixel grey frame and a
+// centred caption; the face lightens under the pointer and takes its pressed colour while held.
+class FlatButton final : public QAbstractButton
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FlatButton)
+
+public:
+    explicit FlatButton(const QString &caption, QWidget *parent = nullptr);
+
+    void setFaceColor(const QColor &color);
+    void setDownColor(const QColor &color);
+    void setCaptionColor(const QColor &color);
+    void setFrameColor(const QColor &color);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_face{70, 70, 70};
+    QColor m_down{70, 70, 70};
+    QColor m_caption{192, 192, 192};
+    QColor m_frame{128, 128, 128};
+};

@@ -1,0 +1,131 @@
+#include "dialogs/message_dialog.h"
+
+#include "dialogs/dialog_message.h"
+#include "dialogs/flat_button.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int dialogWidth = 198;
+constexpr int dialogHeight = 104;
+
+QFont arialPixels(int pixels)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+FlatButton *makeButton(const QString &objectName, const QRect &geometry, QWidget *parent)
+{
+    auto *button = new FlatButton(QString(), parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    button->setFont(arialPixels(13));
+    button->setFaceColor(QColor(70, 70, 70));
+    button->setDownColor(QColor(55, 55, 55));
+    button->setCaptionColor(QColor(192, 192, 192));
+    button->setFrameColor(QColor(128, 128, 128));
+    return button;
+}
+} // namespace
+
+MessageDialog::MessageDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"Form3"_s);
+    setModal(true);
+    setFixedSize(dialogWidth, dialogHeight);
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(u"ULabel1"_s);
+    m_messageLabel->setGeometry(9, 8, dialogWidth - 18, 60);
+    m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setFont(arialPixels(13));
+    m_messageLabel->setStyleSheet(u"color: white; background: transparent;"_s);
+
+    m_firstButton = makeButton(u"FlatButton1"_s, QRect(62, 72, 60, 25), this);
+    m_secondButton = makeButton(u"FlatButton2"_s, QRect(131, 72, 60, 25), this);
+    m_firstButton->setText(tr("Ok"));
+    m_secondButton->setText(tr("Cancel"));
+    connect(m_firstButton, &FlatButton::clicked, this, [this] { done(1); });
+    connect(m_secondButton, &FlatButton::clicked, this, [this] { done(0); });
+}
+
+int MessageDialog::showMessage(const QString &message, const QString &firstCaption,
+                               const QString &secondCaption, QWidget *anchor)
+{
+    prepare(message, firstCaption, secondCaption, anchor);
+    return exec();
+}
+
+int MessageDialog::showMessage(const DialogMessage &message, QWidget *anchor)
+{
+    return showMessage(message.text, message.firstCaption, message.secondCaption, anchor);
+}
+
+void MessageDialog::prepare(const QString &message, const QString &firstCaption,
+                            const QString &secondCaption, QWidget *anchor)
+{
+    m_messageLabel->setText(message);
+    m_firstButton->setText(firstCaption);
+    m_secondButton->setText(secondCaption);
+    m_firstButton->setVisible(!firstCaption.isEmpty());
+    m_secondButton->setVisible(!secondCaption.isEmpty());
+    centreOn(anchor);
+    // A dialog closed without a button must never report an earlier answer.
+    setResult(0);
+}
+
+void MessageDialog::centreOn(QWidget *anchor)
+{
+    if (!anchor && parentWidget())
+        anchor = parentWidget()->window();
+    QRect area;
+    if (anchor)
+        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    move(area.left() + area.width() / 2 - width() / 2,
+         area.top() + area.height() / 2 - height() / 2);
+}
+
+void MessageDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Escape answers like the second button even when that button is hidden.
+        done(0);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        done(1);
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void MessageDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(192, 192, 192));
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    QLinearGradient gradient(inner.topLeft(), inner.bottomLeft());
+    gradient.setColorAt(0.0, QColor(128, 128, 128));
+    gradient.setColorAt(1.0, QColor(70, 70, 70));
+    painter.fillRect(inner, gradient);
+}

@@ -1,0 +1,177 @@
+#include "dialogs/dialog_message.h"
+#include "dialogs/flat_button.h"
+#include "dialogs/message_dialog.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+class TestMessageDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answer_givesResult_data();
+    void answer_givesResult();
+    void captions_showOnlyGivenButtons_data();
+    void captions_showOnlyGivenButtons();
+    void closedAfterYes_stillGivesZero();
+    void dialog_isCentredOnAnchor_data();
+    void dialog_isCentredOnAnchor();
+    void messages_keepTheirWording();
+};
+
+namespace {
+using Action = std::function<void(MessageDialog &)>;
+
+// Runs the dialog modally and answers it once its event loop runs.
+int runAndAnswer(MessageDialog &dialog, const DialogMessage &message, const Action &answer)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, answer] {
+        QVERIFY(dialog.isVisible());
+        answer(dialog);
+    });
+    return dialog.showMessage(message);
+}
+
+Action key(Qt::Key k)
+{
+    return [k](MessageDialog &d) { QTest::keyClick(&d, k); };
+}
+
+Action click(const char *name)
+{
+    const QString objectName = QString::fromLatin1(name);
+    return [objectName](MessageDialog &d) {
+        QTest::mouseClick(d.findChild<FlatButton *>(objectName), Qt::LeftButton);
+    };
+}
+} // namespace
+
+Q_DECLARE_METATYPE(DialogMessage)
+Q_DECLARE_METATYPE(Action)
+
+void TestMessageDialog::answer_givesResult_data()
+{
+    QTest::addColumn<DialogMessage>("message");
+    QTest::addColumn<Action>("answer");
+    QTest::addColumn<int>("expected");
+
+    const DialogMessage ok = DialogMessage::noTextsInList();
+    const DialogMessage question = DialogMessage::deleteSelectedItems();
+    const Action windowClose = [](MessageDialog &d) { d.close(); };
+
+    QTest::newRow("ok: Escape closes with 0") << ok << key(Qt::Key_Escape) << 0;
+    QTest::newRow("ok: Space gives 1") << ok << key(Qt::Key_Space) << 1;
+    QTest::newRow("ok: Return gives 1") << ok << key(Qt::Key_Return) << 1;
+    QTest::newRow("ok: keypad Enter gives 1") << ok << key(Qt::Key_Enter) << 1;
+    QTest::newRow("ok: click Ok gives 1") << ok << click("FlatButton1") << 1;
+    QTest::newRow("ok: window close gives 0") << ok << windowClose << 0;
+    QTest::newRow("question: Yes") << question << click("FlatButton1") << 1;
+    QTest::newRow("question: Cancel") << question << click("FlatButton2") << 0;
+    QTest::newRow("question: Enter confirms") << question << key(Qt::Key_Return) << 1;
+    QTest::newRow("question: Space confirms") << question << key(Qt::Key_Space) << 1;
+    QTest::newRow("question: Escape cancels") << question << key(Qt::Key_Escape) << 0;
+    QTest::newRow("question: window close cancels") << question << windowClose << 0;
+    QTest::newRow("question: other keys do nothing") << question << Action([](MessageDialog &d) {
+        QTest::keyClick(&d, Qt::Key_Y);
+        QTest::keyClick(&d, Qt::Key_Tab);
+        QVERIFY(d.isVisible());
+        QTest::keyClick(&d, Qt::Key_Escape);
+    }) << 0;
+}
+
+void TestMessageDialog::answer_givesResult()
+{
+    QFETCH(DialogMessage, message);
+    QFETCH(Action, answer);
+    QFETCH(int, expected);
+
+    MessageDialog dialog;
+    QCOMPARE(runAndAnswer(dialog, message, answer), expected);
+    QCOMPARE(dialog.result(), expected);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestMessageDialog::captions_showOnlyGivenButtons_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("one caption") << u"Ok"_s << QString();
+    QTest::newRow("two captions") << u"Yes"_s << u"Cancel"_s;
+}
+
+void TestMessageDialog::captions_showOnlyGivenButtons()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    MessageDialog dialog;
+    dialog.prepare(u"Text"_s, first, second);
+    dialog.show();
+    auto *firstButton = dialog.findChild<FlatButton *>(u"FlatButton1"_s);
+    auto *secondButton = dialog.findChild<FlatButton *>(u"FlatButton2"_s);
+    QCOMPARE(dialog.findChild<QLabel *>(u"ULabel1"_s)->text(), u"Text"_s);
+    QVERIFY(firstButton->isVisible());
+    QCOMPARE(firstButton->text(), first);
+    QCOMPARE(firstButton->geometry(), QRect(62, 72, 60, 25));
+    QCOMPARE(secondButton->isVisible(), !second.isEmpty());
+    QCOMPARE(secondButton->text(), second);
+}
+
+void TestMessageDialog::closedAfterYes_stillGivesZero()
+{
+    MessageDialog dialog;
+    QCOMPARE(runAndAnswer(dialog, DialogMessage::deleteSelectedItems(), click("FlatButton1")), 1);
+    QCOMPARE(runAndAnswer(dialog, DialogMessage::deleteSelectedItems(),
+                          [](MessageDialog &d) { d.close(); }),
+             0);
+}
+
+void TestMessageDialog::dialog_isCentredOnAnchor_data()
+{
+    QTest::addColumn<QRect>("anchorGeometry");
+    QTest::addColumn<QPoint>("expectedTopLeft");
+    // left = anchor left + width div 2 - 198 div 2; top likewise with 104.
+    QTest::newRow("800x600 at 100,50") << QRect(100, 50, 800, 600) << QPoint(401, 298);
+    QTest::newRow("odd size 601x777 at 7,3") << QRect(7, 3, 601, 777) << QPoint(208, 339);
+}
+
+void TestMessageDialog::dialog_isCentredOnAnchor()
+{
+    QFETCH(QRect, anchorGeometry);
+    QFETCH(QPoint, expectedTopLeft);
+
+    QWidget anchor(nullptr, Qt::FramelessWindowHint);
+    anchor.setGeometry(anchorGeometry);
+    anchor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&anchor));
+
+    MessageDialog dialog(&anchor);
+    dialog.prepare(u"Text"_s, u"Ok"_s);
+    QCOMPARE(dialog.pos(), expectedTopLeft);
+    QCOMPARE(dialog.size(), QSize(198, 104));
+}
+
+void TestMessageDialog::messages_keepTheirWording()
+{
+    const auto check = [](const DialogMessage &m, const QString &text, const QString &first,
+                          const QString &second) {
+        QCOMPARE(m.text, text);
+        QCOMPARE(m.firstCaption, first);
+        QCOMPARE(m.secondCaption, second);
+    };
+    check(DialogMessage::accessibleFromMainScreenOnly(), u"Accesible from main screen only"_s,
+          u"Ok"_s, QString());
+    check(DialogMessage::noTextsInList(), u"There are no texts in the list."_s, u"Ok"_s, QString());
+    check(DialogMessage::selectSomethingFirst(), u"Please select something first !"_s, u"Ok"_s,
+          QString());
+    check(DialogMessage::deleteSelectedItems(), u"Delete selected items?"_s, u"Yes"_s, u"Cancel"_s);
+}
+
+QTEST_MAIN(TestMessageDialog)
+#include "tst_message_dialog.moc"
