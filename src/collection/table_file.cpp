@@ -1,0 +1,301 @@
+#include "collection/table_file.h"
+
+#include "collection/mem_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+// Reads little-endian numbers and byte runs, refusing any read that goes past the end.
+class ByteReader
+{
+public:
+    explicit ByteReader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {}
+
+    bool readU16(quint16 &value)
+    {
+        if (remaining() < 2)
+            return false;
+        value = qFromLittleEndian<quint16>(m_bytes.data() + m_pos);
+        m_pos += 2;
+        return true;
+    }
+
+    bool readU32(quint32 &value)
+    {
+        if (remaining() < 4)
+            return false;
+        value = qFromLittleEndian<quint32>(m_bytes.data() + m_pos);
+        m_pos += 4;
+        return true;
+    }
+
+    // The length is checked against what is left before anything is allocated.
+    bool readBytes(quint32 length, QByteArray &bytes)
+    {
+        if (qsizetype(length) > remaining())
+            return false;
+        bytes = QByteArray(m_bytes.data() + m_pos, qsizetype(length));
+        m_pos += qsizetype(length);
+        return true;
+    }
+
+    bool skip(quint32 length)
+    {
+        if (qsizetype(length) > remaining())
+            return false;
+        m_pos += qsizetype(length);
+        return true;
+    }
+
+    qsizetype remaining() const { return m_bytes.size() - m_pos; }
+
+private:
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+};
+
+QString shownName(const QString &displayName)
+{
+    return displayName.isEmpty() ? TableFile::tr("The table file")
+                                 : QDir::toNativeSeparators(displayName);
+}
+
+// Integers and booleans are kept in their written form, so that what is read is written
+// back the way this program writes it (a word FF FF becomes 1).
+QByteArray normalisedValue(quint16 type, QByteArray bytes)
+{
+    switch (type) {
+    case MemTable::ftInteger:
+        return MemTable::encodeInteger(MemTable::decodeInteger(bytes));
+    case MemTable::ftBoolean:
+        return MemTable::encodeBoolean(MemTable::decodeBoolean(bytes));
+    default:
+        return bytes;
+    }
+}
+
+void appendU16(QByteArray &out, quint16 value)
+{
+    char buffer[2];
+    qToLittleEndian(value, buffer);
+    out.append(buffer, 2);
+}
+
+void appendU32(QByteArray &out, quint32 value)
+{
+    char buffer[4];
+    qToLittleEndian(value, buffer);
+    out.append(buffer, 4);
+}
+
+} // namespace
+
+bool TableFile::looksLikeXml(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    if (!bytes.startsWith('<'))
+        return false;
+    bytes = bytes.sliced(1);
+    if (bytes.startsWith('?'))
+        bytes = bytes.sliced(1);
+    return bytes.size() >= 3 && qstrnicmp(bytes.data(), 3, "xml", 3) == 0;
+}
+
+QByteArray TableFile::write(const MemTable &table)
+{
+    const auto &fields = table.fields();
+    const auto &rows = table.rows();
+
+    qsizetype total = 2 + 2 + 2 + 4;
+    for (const auto &field : fields)
+        total += 2 + field.name.size() + 2 + 2 + 4;
+    for (const auto &row : rows) {
+        for (const QByteArray &value : row)
+            total += 4 + value.size();
+    }
+
+    QByteArray out;
+    out.reserve(total);
+    appendU16(out, writtenVersion);
+    appendU16(out, quint16(fields.size()));
+    for (const auto &field : fields) {
+        appendU16(out, quint16(field.name.size()));
+        out.append(field.name);
+        appendU16(out, field.type);
+        appendU16(out, field.size);
+        appendU32(out, quint32(field.precision));
+    }
+    appendU16(out, 0); // no field-object entries
+    if (fields.isEmpty()) {
+        appendU32(out, 0);
+        return out;
+    }
+    appendU32(out, quint32(rows.size()));
+    for (const auto &row : rows) {
+        for (const QByteArray &value : row) {
+            appendU32(out, quint32(value.size()));
+            out.append(value);
+        }
+    }
+    return out;
+}
+
+FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString &displayName)
+{
+    const bool wasActive = table.isActive();
+    table.setActive(false);
+    table.clear();
+
+    const auto truncated = [&] {
+        return FileResult::failure(
+            FileResult::Error::Truncated,
+            tr("%1 ends before its last entry is complete.").arg(shownName(displayName)));
+    };
+    const auto finish = [&](FileResult result) {
+        if (wasActive && !table.setActive(true) && result.ok()) {
+            result = FileResult::failure(FileResult::Error::UnsupportedType,
+                                         tr("%1 could not be opened.").arg(shownName(displayName)));
+        }
+        return result;
+    };
+
+    if (looksLikeXml(bytes)) {
+        return finish(FileResult::failure(
+            FileResult::Error::XmlForm,
+            tr("%1 is stored in an XML table form, which this program cannot read.")
+                .arg(shownName(displayName))));
+    }
+
+    ByteReader reader(bytes);
+    quint16 version = 0;
+    quint16 definitionCount = 0;
+    if (!reader.readU16(version) || !reader.readU16(definitionCount))
+        return finish(truncated());
+
+    QList<MemTable::FieldDef> definitions;
+    for (int i = 0; i < definitionCount; ++i) {
+        MemTable::FieldDef definition;
+        quint16 nameLength = 0;
+        quint16 typeWord = 0;
+        quint32 precision = 0;
+        if (!reader.readU16(nameLength) || !reader.readBytes(nameLength, definition.name) ||
+            !reader.readU16(typeWord) || !reader.readU16(definition.size))
+            return finish(truncated());
+        if (version >= 3 && !reader.readU32(precision))
+            return finish(truncated());
+        definition.type = typeWord & 0xFF; // the high byte carries no type
+        definition.precision = qint32(precision);
+        if (!MemTable::isSupportedType(definition.type)) {
+            return finish(FileResult::failure(
+                FileResult::Error::UnsupportedType,
+                tr("%1 holds a field of a kind this program does not know (type code %2).")
+                    .arg(shownName(displayName))
+                    .arg(definition.type)));
+        }
+        definitions.append(definition);
+    }
+    for (const auto &definition : std::as_const(definitions))
+        table.addField(definition.name, definition.type, definition.size, definition.precision);
+
+    if (version >= 1) {
+        quint16 fieldObjectCount = 0;
+        if (!reader.readU16(fieldObjectCount))
+            return finish(truncated());
+        for (int i = 0; i < fieldObjectCount; ++i) {
+            quint16 nameLength = 0;
+            if (!reader.readU16(nameLength) || !reader.skip(nameLength) || !reader.skip(6))
+                return finish(truncated());
+        }
+    }
+
+    quint32 rowCountWord = 0;
+    if (!reader.readU32(rowCountWord))
+        return finish(truncated());
+    const qint32 rowCount = qint32(rowCountWord);
+    if (rowCount <= 0)
+        return finish(FileResult::success());
+    if (definitions.isEmpty()) {
+        // Rows of no fields would take no bytes, so nothing bounds their number.
+        return finish(
+            FileResult::failure(FileResult::Error::Malformed,
+                                tr("%1 declares rows but no fields.").arg(shownName(displayName))));
+    }
+
+    // Each definition's value goes to the first field of its name; a later definition of the
+    // same name has nowhere to go and its values are dropped.
+    QList<qsizetype> target(definitions.size());
+    for (qsizetype i = 0; i < definitions.size(); ++i) {
+        const qsizetype index = table.fieldIndex(definitions.at(i).name);
+        target[i] = index == i ? index : -1;
+    }
+
+    const bool wideLengths = version >= 2;
+    for (qint32 r = 0; r < rowCount; ++r) {
+        MemTable::Row row(definitions.size());
+        bool anyRead = false;
+        for (qsizetype f = 0; f < definitions.size(); ++f) {
+            quint32 length = 0;
+            bool ok;
+            if (wideLengths) {
+                ok = reader.readU32(length);
+            } else {
+                quint16 shortLength = 0;
+                ok = reader.readU16(shortLength);
+                length = shortLength;
+            }
+            QByteArray value;
+            if (ok && length > 0)
+                ok = reader.readBytes(length, value);
+            if (!ok) {
+                // The row being read stays with the values read so far.
+                if (anyRead)
+                    table.appendRow(std::move(row));
+                return finish(truncated());
+            }
+            anyRead = true;
+            if (target.at(f) >= 0 && length > 0)
+                row[f] = normalisedValue(definitions.at(f).type, std::move(value));
+        }
+        table.appendRow(std::move(row));
+    }
+    return finish(FileResult::success());
+}
+
+FileResult TableFile::load(const QString &path, MemTable &table)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return FileResult::failure(FileResult::Error::OpenFailed,
+                                   tr("%1 could not be opened: %2")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return FileResult::failure(
+            FileResult::Error::OpenFailed,
+            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    return read(bytes, table, path);
+}
+
+FileResult TableFile::save(const QString &path, const MemTable &table)
+{
+    return saveBytes(path, write(table));
+}
+
+FileResult TableFile::saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return FileResult::success();
+    return FileResult::failure(
+        FileResult::Error::WriteFailed,
+        tr("%1 could not be saved: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}

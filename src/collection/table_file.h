@@ -1,0 +1,39 @@
+#pragma once
+
+#include "collection/file_result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QCoreApplication>
+#include <QString>
+
+class MemTable;
+
+// The binary table file: a header, the field definitions, the (always empty) field-object
+// list, the row count and the rows, all numbers little-endian. Files are written in version 3;
+// versions 0 to 3 are read, and a higher version is read as 3.
+class TableFile final
+{
+    Q_DECLARE_TR_FUNCTIONS(TableFile)
+
+public:
+    static constexpr quint16 writtenVersion = 3;
+
+    TableFile() = delete;
+
+    static QByteArray write(const MemTable &table);
+    // Replaces the table's definitions and rows with those of the file; the open/closed state
+    // stays and the cursor goes to row 1. On a truncated file the rows read until then stay.
+    // displayName names the file in the error message.
+    static FileResult read(QByteArrayView bytes, MemTable &table,
+                           const QString &displayName = QString());
+
+    // An unopenable file leaves the table as it was.
+    static FileResult load(const QString &path, MemTable &table);
+    // Written through QSaveFile: on failure the old file stays whole.
+    static FileResult save(const QString &path, const MemTable &table);
+    static FileResult saveBytes(const QString &path, const QByteArray &bytes);
+
+    // True when the bytes start like the XML table form (after an optional UTF-8 BOM).
+    static bool looksLikeXml(QByteArrayView bytes);
+};
