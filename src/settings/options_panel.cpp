@@ -1,0 +1,138 @@
+#include "settings/options_panel.h"
+
+#include "dialogs/flat_button.h"
+#include "settings/color_swatch.h"
+#include "settings/option_label.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct LabelSpec
+{
+    OptionsPanel::Option option;
+    const char *objectName;
+    int y;
+};
+
+constexpr LabelSpec labelSpecs[] = {
+    {OptionsPanel::Option::LineNumbers, "Label3", 44},
+    {OptionsPanel::Option::Bold, "Label4", 63},
+    {OptionsPanel::Option::Italic, "Label5", 83},
+    {OptionsPanel::Option::RevealOnClick, "Label6", 102},
+    {OptionsPanel::Option::RevealWholeLine, "Label7", 122},
+    {OptionsPanel::Option::ShowHints, "Label8", 149},
+};
+
+// Swatch places and names follow the schemes' order in ColorScheme::all().
+constexpr int swatchX[] = {10, 54, 99, 144, 189, 234};
+constexpr const char *swatchNames[] = {"BoxPanel1", "BoxPanel2", "BoxPanel3",
+                                       "BoxPanel5", "BoxPanel6", "BoxPanel4"};
+
+const QColor darkFace(41, 41, 41);
+
+} // namespace
+
+OptionsPanel::OptionsPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Panel2"_s);
+    setFixedSize(285, 205);
+    hide();
+
+    const auto &schemes = ColorScheme::all();
+    for (std::size_t i = 0; i < schemes.size(); ++i) {
+        auto *swatch = new ColorSwatch(schemes[i], this);
+        swatch->setObjectName(QLatin1StringView(swatchNames[i]));
+        swatch->move(swatchX[i], 5);
+        swatch->setToolTip(tr("Set color scheme"));
+        const ColorScheme::Id id = schemes[i].id;
+        connect(swatch, &ColorSwatch::clicked, this, [this, id] { emit schemeChosen(id); });
+    }
+
+    const QString captions[] = {
+        tr("Show line numbers"),
+        tr("Bold"),
+        tr("Italic"),
+        tr("Reveal text on click instead of hover"),
+        tr("Reveal the whole line not only a word"),
+        tr("Show hints"),
+    };
+    const QString hints[] = {
+        tr("Show line numbers to the left  [ N ]"),
+        tr("Make text bold"),
+        tr("Make text italic"),
+        tr("Text is revealed after clicking the word instead after moving the mouse pointer "
+           "over it  [ H ]"),
+        tr("Whole line of text is revealed instead of only a word  [ W ]"),
+        tr("Enable/Disable showing this info"),
+    };
+    for (std::size_t i = 0; i < std::size(labelSpecs); ++i) {
+        auto *label = new OptionLabel(captions[i], this);
+        label->setObjectName(QLatin1StringView(labelSpecs[i].objectName));
+        label->move(9, labelSpecs[i].y);
+        label->setToolTip(hints[i]);
+        const Option option = labelSpecs[i].option;
+        connect(label, &OptionLabel::clicked, this,
+                [this, label, option] { emit optionApplied(option, label->isChecked()); });
+        m_labels[i] = label;
+    }
+
+    auto *closeButton = new FlatButton(tr("Close"), this);
+    closeButton->setObjectName(u"FlatButton3"_s);
+    closeButton->setGeometry(103, 175, 74, 25);
+    closeButton->setFaceColor(darkFace);
+    closeButton->setDownColor(darkFace);
+    closeButton->setCaptionColor(QColor(192, 192, 192));
+    closeButton->setFrameColor(QColor(128, 128, 128));
+    QFont buttonFont(u"MS Sans Serif"_s);
+    buttonFont.setStyleHint(QFont::SansSerif);
+    buttonFont.setPixelSize(13);
+    closeButton->setFont(buttonFont);
+    connect(closeButton, &FlatButton::clicked, this, &QWidget::hide);
+}
+
+void OptionsPanel::openIn(QWidget *practicePanel)
+{
+    if (parentWidget() != practicePanel)
+        setParent(practicePanel);
+    move(practicePanel->width() / 2 - width() / 2, practicePanel->height() / 2 - height());
+    show();
+    raise();
+}
+
+OptionLabel *OptionsPanel::label(Option option) const
+{
+    return m_labels[static_cast<std::size_t>(option)];
+}
+
+bool OptionsPanel::isChecked(Option option) const
+{
+    return label(option)->isChecked();
+}
+
+void OptionsPanel::setChecked(Option option, bool checked)
+{
+    label(option)->setChecked(checked);
+}
+
+void OptionsPanel::pressAndClick(Option option)
+{
+    OptionLabel *target = label(option);
+    target->press();
+    emit optionApplied(option, target->isChecked());
+}
+
+void OptionsPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QRect inner(1, 1, 283, 203);
+    QLinearGradient gradient(inner.topLeft(), inner.bottomLeft());
+    gradient.setColorAt(0, QColor(128, 128, 128));
+    gradient.setColorAt(1, darkFace);
+    painter.fillRect(inner, gradient);
+}

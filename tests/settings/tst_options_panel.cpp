@@ -1,0 +1,237 @@
+#include "dialogs/flat_button.h"
+#include "settings/color_swatch.h"
+#include "settings/option_label.h"
+#include "settings/options_panel.h"
+
+#include <QEnterEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Option = OptionsPanel::Option;
+
+Q_DECLARE_METATYPE(ColorScheme::Id)
+
+// The option labels' press-toggle and click-apply behaviour, their highlight, and the swatches.
+class TestOptionsPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void leftClick_togglesAndApplies_data();
+    void leftClick_togglesAndApplies();
+    void rightPress_changesOnlyTheLook();
+    void pressOutsideRelease_doesNotApply();
+    void hover_highlightsUntilLeftUnlessChecked();
+    void pressAndClick_worksWhileHidden();
+    void setChecked_setsLookWithoutApplying();
+    void swatchClick_choosesItsScheme_data();
+    void swatchClick_choosesItsScheme();
+    void open_placesLowerEdgeOnMiddle();
+    void close_hidesPanel();
+
+private:
+    static void hover(QWidget *widget, bool inside);
+};
+
+void TestOptionsPanel::hover(QWidget *widget, bool inside)
+{
+    if (inside) {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(widget, &enter);
+    } else {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &leave);
+    }
+}
+
+void TestOptionsPanel::leftClick_togglesAndApplies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Option>("option");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("line numbers") << u"Label3"_s << Option::LineNumbers
+                                  << u"Show line numbers to the left  [ N ]"_s;
+    QTest::newRow("bold") << u"Label4"_s << Option::Bold << u"Make text bold"_s;
+    QTest::newRow("italic") << u"Label5"_s << Option::Italic << u"Make text italic"_s;
+    QTest::newRow("reveal on click")
+        << u"Label6"_s << Option::RevealOnClick
+        << u"Text is revealed after clicking the word instead after moving the mouse pointer over "
+           u"it  [ H ]"_s;
+    QTest::newRow("reveal whole line")
+        << u"Label7"_s << Option::RevealWholeLine
+        << u"Whole line of text is revealed instead of only a word  [ W ]"_s;
+    QTest::newRow("hints") << u"Label8"_s << Option::ShowHints
+                           << u"Enable/Disable showing this info"_s;
+}
+
+void TestOptionsPanel::leftClick_togglesAndApplies()
+{
+    QFETCH(QString, name);
+    QFETCH(Option, option);
+    QFETCH(QString, hint);
+    OptionsPanel panel;
+    auto *label = panel.findChild<OptionLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label, panel.label(option));
+    QCOMPARE(label->toolTip(), hint);
+    QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(panel.isChecked(option));
+    QVERIFY(label->isHighlighted());
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.at(0).at(0).value<Option>(), option);
+    QCOMPARE(applied.at(0).at(1).toBool(), true);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(!panel.isChecked(option));
+    QVERIFY(!label->isHighlighted());
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(applied.at(1).at(1).toBool(), false);
+}
+
+void TestOptionsPanel::rightPress_changesOnlyTheLook()
+{
+    OptionsPanel panel;
+    OptionLabel *label = panel.label(Option::Bold);
+    QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
+
+    QTest::mouseClick(label, Qt::RightButton);
+    QVERIFY(label->isChecked());
+    QVERIFY(label->isHighlighted());
+    QCOMPARE(applied.size(), 0);
+
+    // The next left click toggles back and applies what is then shown.
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(!label->isChecked());
+    QVERIFY(!label->isHighlighted());
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.at(0).at(1).toBool(), false);
+}
+
+void TestOptionsPanel::pressOutsideRelease_doesNotApply()
+{
+    OptionsPanel panel;
+    OptionLabel *label = panel.label(Option::Italic);
+    QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
+    QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() + 20, 2));
+    QVERIFY(label->isChecked());
+    QCOMPARE(applied.size(), 0);
+}
+
+void TestOptionsPanel::hover_highlightsUntilLeftUnlessChecked()
+{
+    OptionsPanel panel;
+    OptionLabel *plain = panel.label(Option::Italic);
+    hover(plain, true);
+    QVERIFY(plain->isHighlighted());
+    hover(plain, false);
+    QVERIFY(!plain->isHighlighted());
+
+    OptionLabel *checked = panel.label(Option::LineNumbers);
+    checked->setChecked(true);
+    hover(checked, true);
+    hover(checked, false);
+    QVERIFY(checked->isHighlighted());
+
+    // Unchecking by a press drops the highlight at once, though the pointer is still over it.
+    hover(checked, true);
+    QTest::mousePress(checked, Qt::LeftButton);
+    QVERIFY(!checked->isHighlighted());
+    QTest::mouseRelease(checked, Qt::LeftButton);
+}
+
+void TestOptionsPanel::pressAndClick_worksWhileHidden()
+{
+    OptionsPanel panel;
+    QVERIFY(panel.isHidden());
+    QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
+    panel.pressAndClick(Option::RevealWholeLine);
+    QVERIFY(panel.isChecked(Option::RevealWholeLine));
+    QVERIFY(panel.label(Option::RevealWholeLine)->isHighlighted());
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.at(0).at(0).value<Option>(), Option::RevealWholeLine);
+    QCOMPARE(applied.at(0).at(1).toBool(), true);
+    panel.pressAndClick(Option::RevealWholeLine);
+    QVERIFY(!panel.isChecked(Option::RevealWholeLine));
+    QCOMPARE(applied.at(1).at(1).toBool(), false);
+}
+
+void TestOptionsPanel::setChecked_setsLookWithoutApplying()
+{
+    OptionsPanel panel;
+    QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
+    panel.setChecked(Option::ShowHints, true);
+    panel.setChecked(Option::LineNumbers, true);
+    panel.setChecked(Option::LineNumbers, false);
+    QVERIFY(panel.label(Option::ShowHints)->isHighlighted());
+    QVERIFY(!panel.label(Option::LineNumbers)->isHighlighted());
+    QCOMPARE(applied.size(), 0);
+}
+
+void TestOptionsPanel::swatchClick_choosesItsScheme_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<ColorScheme::Id>("scheme");
+    QTest::addColumn<int>("x");
+    QTest::newRow("White") << u"BoxPanel1"_s << u"White"_s << ColorScheme::Id::White << 10;
+    QTest::newRow("Sepia") << u"BoxPanel2"_s << u"Sepia"_s << ColorScheme::Id::Sepia << 54;
+    QTest::newRow("Gray") << u"BoxPanel3"_s << u"Gray"_s << ColorScheme::Id::Gray << 99;
+    QTest::newRow("Text1") << u"BoxPanel5"_s << u"Text1"_s << ColorScheme::Id::Text1 << 144;
+    QTest::newRow("Text2") << u"BoxPanel6"_s << u"Text2"_s << ColorScheme::Id::Text2 << 189;
+    QTest::newRow("Black") << u"BoxPanel4"_s << u"Black"_s << ColorScheme::Id::Black << 234;
+}
+
+void TestOptionsPanel::swatchClick_choosesItsScheme()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(ColorScheme::Id, scheme);
+    QFETCH(int, x);
+    OptionsPanel panel;
+    auto *swatch = panel.findChild<ColorSwatch *>(name);
+    QVERIFY(swatch);
+    QCOMPARE(swatch->text(), caption);
+    QCOMPARE(swatch->geometry(), QRect(x, 5, 40, 30));
+    QCOMPARE(swatch->toolTip(), u"Set color scheme"_s);
+    QSignalSpy chosen(&panel, &OptionsPanel::schemeChosen);
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0).at(0).value<ColorScheme::Id>(), scheme);
+}
+
+void TestOptionsPanel::open_placesLowerEdgeOnMiddle()
+{
+    QWidget practicePanel;
+    practicePanel.resize(706, 509);
+    OptionsPanel panel;
+    panel.openIn(&practicePanel);
+    QCOMPARE(panel.parentWidget(), &practicePanel);
+    QVERIFY(!panel.isHidden());
+    QCOMPARE(panel.geometry(), QRect(706 / 2 - 285 / 2, 509 / 2 - 205, 285, 205));
+
+    practicePanel.resize(900, 700);
+    panel.openIn(&practicePanel);
+    QVERIFY(!panel.isHidden());
+    QCOMPARE(panel.pos(), QPoint(450 - 142, 350 - 205));
+}
+
+void TestOptionsPanel::close_hidesPanel()
+{
+    QWidget practicePanel;
+    practicePanel.resize(706, 509);
+    auto *panel = new OptionsPanel(&practicePanel);
+    practicePanel.show();
+    panel->openIn(&practicePanel);
+    auto *close = panel->findChild<FlatButton *>(u"FlatButton3"_s);
+    QVERIFY(close);
+    QCOMPARE(close->geometry(), QRect(103, 175, 74, 25));
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(panel->isHidden());
+}
+
+QTEST_MAIN(TestOptionsPanel)
+#include "tst_options_panel.moc"
