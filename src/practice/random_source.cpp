@@ -4,10 +4,11 @@
 
 SeededRandomSource::SeededRandomSource()
     : m_generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
-{
-}
+{}
 
-SeededRandomSource::SeededRandomSource(quint32 seed) : m_generator(seed) {}
+SeededRandomSource::SeededRandomSource(quint32 seed)
+    : m_generator(seed)
+{}
 
 int SeededRandomSource::below(int n)
 {

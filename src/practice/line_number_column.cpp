@@ -1,0 +1,46 @@
+#include "practice/line_number_column.h"
+
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+LineNumberColumn::LineNumberColumn(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"RichView2"_s);
+    setFixedWidth(columnWidth);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void LineNumberColumn::setTopLine(int topLine)
+{
+    if (topLine == m_topLine)
+        return;
+    m_topLine = topLine;
+    update();
+}
+
+int LineNumberColumn::lineHeight() const
+{
+    return qMax(1, QFontMetrics(font()).height());
+}
+
+int LineNumberColumn::rows() const
+{
+    return height() / lineHeight() + 1;
+}
+
+void LineNumberColumn::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(128, 128, 128));
+    painter.setPen(QColor(192, 192, 192));
+    painter.setFont(font());
+    const int h = lineHeight();
+    const int count = rows();
+    for (int i = 0; i < count; ++i)
+        painter.drawText(QRect(0, i * h, width(), h), Qt::AlignHCenter | Qt::AlignTop,
+                         QString::number(qint64(m_topLine) + i + 1));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "practice/practice_state.h"
+#include "practice/render_result.h"
+
+#include <QStringList>
+
+#include <utility>
+
+class RandomSource;
+class TextMeasure;
+struct RevealHit;
+struct RevealQuery;
+
+// The practice view's model: the display lines, the practice state and the outcome of the last
+// render. Widgets call it; it never calls a widget.
+class PracticeEngine
+{
+public:
+    PracticeState &state() { return m_state; }
+    const PracticeState &state() const { return m_state; }
+
+    // The view's wrapped lines, line 0 being the blank line in front of the text.
+    void setDisplayLines(QStringList lines) { m_displayLines = std::move(lines); }
+    const QStringList &displayLines() const { return m_displayLines; }
+
+    // Rebuilds the word list and every per-line list, choosing new hidden words when asked
+    // (and whenever the amount had to be clamped into its range). Returns false and changes
+    // nothing while rendering is suspended.
+    bool render(bool newHiddenWords, const TextMeasure &measure, RandomSource &random);
+    bool hasRendered() const { return m_rendered; }
+    const RenderResult &result() const { return m_result; }
+    const QList<bool> &mask() const { return m_result.mask; }
+
+    // The word counter's caption; empty before the first render.
+    QString wordCounterCaption() const { return m_result.wordCounterCaption; }
+    QString quickRevealCaption() const { return m_result.quickRevealCaption; }
+
+    // The text under a point of the view, from the last render.
+    RevealHit lookUp(const RevealQuery &query) const;
+
+    // The pure render: the state's amount and range are updated, everything else comes back.
+    static RenderResult render(const QStringList &displayLines, PracticeState &state,
+                               const QList<bool> &previousMask, bool newHiddenWords,
+                               const TextMeasure &measure, RandomSource &random);
+
+private:
+    PracticeState m_state;
+    QStringList m_displayLines;
+    RenderResult m_result;
+    bool m_rendered = false;
+};

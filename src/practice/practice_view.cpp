@@ -1,0 +1,261 @@
+#include "practice/practice_view.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The cover style: an unreadable grey block of the word's width.
+const QColor coverText(139, 139, 139);
+const QColor highlightBackground(128, 128, 128);
+// Every ASCII digit shows in this colour on the highlight background.
+const QColor digitText(0, 128, 255);
+
+// Format switches that never show as glyphs.
+bool isFormatCode(char16_t c)
+{
+    return c == 0 || c == 1 || c == 2 || c == 3 || c == 21;
+}
+
+bool isAsciiDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+enum class RunStyle { Plain, Covered, Digit };
+
+} // namespace
+
+PracticeView::PracticeView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"RichView1"_s);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::ArrowCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QFont viewFont(u"Courier New"_s);
+    viewFont.setPointSize(10);
+    setFont(viewFont);
+}
+
+void PracticeView::setLines(QList<Line> lines)
+{
+    m_lines = std::move(lines);
+    setTopLine(m_topLine);
+    update();
+}
+
+void PracticeView::setPlainLines(const QStringList &lines)
+{
+    QList<Line> plain;
+    plain.reserve(lines.size());
+    for (const QString &line : lines)
+        plain.append(Line{QStringList{line}, {}});
+    setLines(std::move(plain));
+}
+
+int PracticeView::lineHeight() const
+{
+    return qMax(1, QFontMetrics(font()).height());
+}
+
+int PracticeView::linesThatFit() const
+{
+    return height() / lineHeight();
+}
+
+int PracticeView::maximumTopLine() const
+{
+    return qMax(0, lineCount() + 1 - linesThatFit());
+}
+
+void PracticeView::setTopLine(int line)
+{
+    const int clamped = qBound(0, line, maximumTopLine());
+    if (clamped == m_topLine)
+        return;
+    m_topLine = clamped;
+    update();
+    emit topLineChanged(m_topLine);
+}
+
+void PracticeView::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
+void PracticeView::setBackgroundColor(const QColor &color)
+{
+    m_backgroundColor = color;
+    update();
+}
+
+void PracticeView::setBackgroundPicture(const QImage &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PracticeView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const int h = lineHeight();
+    painter.fillRect(event->rect(), m_backgroundColor);
+    if (!m_picture.isNull()) {
+        // The tiles move with the text, as if the picture lay under the whole document.
+        painter.setBrushOrigin(0, -((qint64(m_topLine) * h) % m_picture.height()));
+        painter.fillRect(event->rect(), QBrush(m_picture));
+        painter.setBrushOrigin(0, 0);
+    }
+
+    painter.setFont(font());
+    const QFontMetricsF metrics(font());
+    const qreal ascent = metrics.ascent();
+    const int first = m_topLine + qMax(0, event->rect().top() / h);
+    const int last = qMin(lineCount() - 1, m_topLine + event->rect().bottom() / h);
+    for (int i = first; i <= last; ++i) {
+        const Line &line = m_lines.at(i);
+        const qreal baseline = (i - m_topLine) * h + ascent;
+        qreal x = margin;
+        // A cover mark pair never spans tokens, but a stray mark must not leak to the next line.
+        bool covered = false;
+        for (qsizetype j = 0; j < line.tokens.size(); ++j) {
+            const QString &token = line.tokens.at(j);
+            paintToken(painter, token, x, baseline, covered);
+            if (j < line.widths.size())
+                x += line.widths.at(j);
+            else
+                x += metrics.horizontalAdvance(token);
+        }
+    }
+}
+
+void PracticeView::paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,
+                              bool &covered) const
+{
+    const QFontMetricsF metrics(painter.font());
+    const qreal top = baseline - metrics.ascent();
+    const qreal height = metrics.height();
+    QString run;
+    RunStyle runStyle = RunStyle::Plain;
+
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        const qreal advance = metrics.horizontalAdvance(run);
+        if (runStyle != RunStyle::Plain)
+            painter.fillRect(QRectF(x, top, advance, height), highlightBackground);
+        painter.setPen(runStyle == RunStyle::Digit     ? digitText
+                       : runStyle == RunStyle::Covered ? coverText
+                                                       : m_textColor);
+        painter.drawText(QPointF(x, baseline), run);
+        x += advance;
+        run.clear();
+    };
+
+    for (const QChar ch : token) {
+        const char16_t c = ch.unicode();
+        if (c == coverMark.unicode()) {
+            flush();
+            covered = !covered;
+            continue;
+        }
+        if (isFormatCode(c))
+            continue;
+        const RunStyle style = isAsciiDigit(c) ? RunStyle::Digit
+                               : covered       ? RunStyle::Covered
+                                               : RunStyle::Plain;
+        if (style != runStyle) {
+            flush();
+            runStyle = style;
+        }
+        run.append(ch);
+    }
+    flush();
+}
+
+void PracticeView::wheelEvent(QWheelEvent *event)
+{
+    // Whole lines only: three per notch, fine-grained wheels add up to a notch first.
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    if (notches != 0)
+        setTopLine(m_topLine - notches * 3);
+    event->accept();
+}
+
+void PracticeView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The window's key dispatcher has already used them.
+        event->accept();
+        return;
+    case Qt::Key_PageUp:
+        setTopLine(m_topLine - qMax(1, linesThatFit() - 1));
+        event->accept();
+        return;
+    case Qt::Key_PageDown:
+        setTopLine(m_topLine + qMax(1, linesThatFit() - 1));
+        event->accept();
+        return;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier) {
+            setTopLine(0);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (event->modifiers() & Qt::ControlModifier) {
+            setTopLine(maximumTopLine());
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PracticeView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->position().toPoint());
+    event->accept();
+}
+
+void PracticeView::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    emit mousePressed(event->position().toPoint(), event->button());
+    event->accept();
+}
+
+void PracticeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    emit mouseReleased(event->position().toPoint(), event->button());
+    event->accept();
+}
+
+void PracticeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void PracticeView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        setTopLine(m_topLine);
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+// The practice view: our own painted, read-only text view. It shows display lines that are
+// already broken where they should be, scrolls by whole lines only, has no caret and selects
+// nothing. Each token is painted at the x position the engine measured for it, so that what the
+// reveal finds under a point is what the user sees there.
+class PracticeView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PracticeView)
+
+public:
+    static constexpr int margin = 10;
+    static constexpr QChar coverMark = QChar(char16_t(3));
+
+    // One display line: its tokens and their measured widths. Token j starts at the left
+    // margin plus the widths of the tokens before it; a line without widths is painted as
+    // plain running text.
+    struct Line
+    {
+        QStringList tokens;
+        QList<int> widths;
+    };
+
+    explicit PracticeView(QWidget *parent = nullptr);
+
+    void setLines(QList<Line> lines);
+    // The plain text, one run per line: the quick reveal and the text before a first render.
+    void setPlainLines(const QStringList &lines);
+    const QList<Line> &lines() const { return m_lines; }
+    int lineCount() const { return int(m_lines.size()); }
+
+    int lineHeight() const;
+    // The whole lines that fit into the view's height.
+    int linesThatFit() const;
+    // The width the text wraps at: the view's width less both margins.
+    int textWidth() const { return qMax(1, width() - 2 * margin); }
+
+    int topLine() const { return m_topLine; }
+    // Kept within 0 and the last top line the scroll bar can reach.
+    void setTopLine(int line);
+    int maximumTopLine() const;
+
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor &color);
+    // Tiled over the whole view, moving with the text; a null image removes it.
+    void setBackgroundPicture(const QImage &picture);
+    const QImage &backgroundPicture() const { return m_picture; }
+
+signals:
+    // Whatever moved it: the wheel, the keys or the program.
+    void topLineChanged(int topLine);
+    void mouseMoved(QPoint position);
+    void mousePressed(QPoint position, Qt::MouseButton button);
+    void mouseReleased(QPoint position, Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,
+                    bool &covered) const;
+
+    QList<Line> m_lines;
+    int m_topLine = 0;
+    int m_wheelRemainder = 0;
+    QColor m_textColor{Qt::black};
+    QColor m_backgroundColor{Qt::white};
+    QImage m_picture;
+};

@@ -1,0 +1,35 @@
+#include "practice/reveal_bubble.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+RevealBubble::RevealBubble(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"BoxPanel1"_s);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void RevealBubble::place(const QString &text, const QFont &font, QPoint textTopLeft, int lineHeight)
+{
+    m_text = text;
+    setFont(font);
+    const int width = qCeil(QFontMetricsF(font).horizontalAdvance(text));
+    setGeometry(textTopLeft.x() - padding, textTopLeft.y() - padding, width + 2 * padding,
+                lineHeight + 2 * padding);
+    update();
+}
+
+void RevealBubble::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(font());
+    painter.drawText(QPointF(padding, padding + metrics.ascent()), m_text);
+}

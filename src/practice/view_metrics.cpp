@@ -1,0 +1,56 @@
+#include "practice/view_metrics.h"
+
+#include <cmath>
+
+ScrollBarSetup ViewMetrics::synchroniseScrollBar(int viewClientHeight, int lineHeight,
+                                                 int displayLineCount, int barClientHeight)
+{
+    const int h = lineHeight > 0 ? lineHeight : 1;
+    const int fit = viewClientHeight / h;
+    ScrollBarSetup setup;
+    setup.minimum = 0;
+    setup.maximum = displayLineCount + 1 - fit;
+    if (displayLineCount > 0) {
+        const double share = (double(viewClientHeight) / h) / displayLineCount;
+        setup.thumbLength = int(std::nearbyint(barClientHeight * share));
+    } else {
+        setup.thumbLength = barClientHeight;
+    }
+    setup.visible = displayLineCount >= fit;
+    return setup;
+}
+
+int ViewMetrics::lineNumberRows(int viewClientHeight, int lineHeight)
+{
+    return viewClientHeight / (lineHeight > 0 ? lineHeight : 1) + 1;
+}
+
+qsizetype ViewMetrics::fontSizeAnchor(const QList<int> &lineTokenCounts, int topLine)
+{
+    qsizetype anchor = 1;
+    const qsizetype end = qBound(qsizetype(0), qsizetype(topLine), lineTokenCounts.size());
+    for (qsizetype i = 0; i < end; ++i)
+        anchor += lineTokenCounts.at(i);
+    return anchor;
+}
+
+int ViewMetrics::topLineForAnchor(const QList<int> &lineTokenCounts, qsizetype anchor)
+{
+    qsizetype running = 0;
+    for (qsizetype i = 0; i < lineTokenCounts.size(); ++i) {
+        running += lineTokenCounts.at(i);
+        if (running >= anchor)
+            return int(i);
+    }
+    return int(lineTokenCounts.size());
+}
+
+int ViewMetrics::enlargedFontSize(int size)
+{
+    return size + 1 <= maximumFontSize ? size + 1 : size;
+}
+
+int ViewMetrics::reducedFontSize(int size)
+{
+    return size - 1 >= minimumFontSize ? size - 1 : size;
+}

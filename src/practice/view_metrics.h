@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+
+// How the custom scroll bar is set up to follow a view that scrolls by whole lines.
+struct ScrollBarSetup
+{
+    int minimum = 0;
+    int maximum = 0;
+    int thumbLength = 0;
+    bool visible = false;
+};
+
+// The arithmetic of scrolling, line numbers and the font size, kept apart from the widgets.
+class ViewMetrics
+{
+public:
+    ViewMetrics() = delete;
+
+    static constexpr int minimumFontSize = 5;
+    static constexpr int maximumFontSize = 20;
+    static constexpr int resetFontSize = 12;
+
+    // A text that exactly fills the view still shows a bar with a range of one line.
+    static ScrollBarSetup synchroniseScrollBar(int viewClientHeight, int lineHeight,
+                                               int displayLineCount, int barClientHeight);
+    // Rows of the line-number column: the whole lines that fit, plus one.
+    static int lineNumberRows(int viewClientHeight, int lineHeight);
+
+    // 1 + the tokens on the display lines above the top line.
+    static qsizetype fontSizeAnchor(const QList<int> &lineTokenCounts, int topLine);
+    // The first line whose running token count reaches the anchor; the line count when none.
+    static int topLineForAnchor(const QList<int> &lineTokenCounts, qsizetype anchor);
+
+    static int enlargedFontSize(int size);
+    static int reducedFontSize(int size);
+};

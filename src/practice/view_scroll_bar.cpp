@@ -1,0 +1,35 @@
+#include "practice/view_scroll_bar.h"
+
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+ViewScrollBar::ViewScrollBar(QWidget *parent)
+    : QScrollBar(Qt::Vertical, parent)
+{
+    setFixedWidth(barWidth);
+    setFocusPolicy(Qt::NoFocus);
+    setSingleStep(1);
+    setStyleSheet(uR"(
+QScrollBar:vertical { background: #c0c0c0; border: 1px solid #808080; width: 25px;
+                      margin: 15px 0 15px 0; }
+QScrollBar::handle:vertical { background: #808080; min-height: 12px; margin: 1px; }
+QScrollBar::add-line:vertical { background: #808080; height: 15px; subcontrol-position: bottom;
+                                subcontrol-origin: margin; border: 1px solid #808080; }
+QScrollBar::sub-line:vertical { background: #808080; height: 15px; subcontrol-position: top;
+                                subcontrol-origin: margin; border: 1px solid #808080; }
+QScrollBar::up-arrow:vertical { image: url(:/icons/scroll_up.svg); width: 9px; height: 6px; }
+QScrollBar::down-arrow:vertical { image: url(:/icons/scroll_down.svg); width: 9px; height: 6px; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
+)"_s);
+}
+
+void ViewScrollBar::synchronise(int lineCount, int fit)
+{
+    const QSignalBlocker blocker(this);
+    fit = qMax(1, fit);
+    setRange(0, qMax(0, lineCount + 1 - fit));
+    // The thumb's share of the groove is the share of the text that shows.
+    setPageStep(fit);
+    setVisible(lineCount >= fit);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The tokens of all display lines in order, with one line-break marker between two lines.
+// Which entries are line breaks is kept beside the entries, so that a display line reading
+// exactly "#return#" stays a token and the marker count always equals the line-break count.
+class WordList
+{
+public:
+    static inline const QString lineBreakMarker = QStringLiteral("#return#");
+
+    static WordList build(const QStringList &displayLines);
+
+    qsizetype size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const QStringList &entries() const { return m_entries; }
+    const QString &at(qsizetype k) const { return m_entries.at(k); }
+    bool isLineBreak(qsizetype k) const { return m_lineBreaks.at(k); }
+    qsizetype lineCount() const { return m_lineTokenCounts.size(); }
+    // How many tokens each display line gave.
+    const QList<int> &lineTokenCounts() const { return m_lineTokenCounts; }
+
+    // Keeps the values below the new length and adds unmasked positions.
+    static void resizeMask(QList<bool> &mask, qsizetype length);
+
+private:
+    QStringList m_entries;
+    QList<bool> m_lineBreaks;
+    QList<int> m_lineTokenCounts;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class RandomSource;
+
+// What a token turns into in the exercise modes. One "character" here is one user-perceived
+// character (a grapheme cluster), so an emoji or a letter with a combining accent is dashed,
+// kept or moved whole. Separators around the word core always stay as they are.
+class WordTransforms
+{
+public:
+    WordTransforms() = delete;
+
+    static constexpr QChar coverMark = QChar(char16_t(3));
+    static constexpr QChar tokenEnd = QChar(char16_t(0));
+
+    // Without dashes every token shows its first character alone, whatever the mask.
+    static QString firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst);
+    static QString cover(const QString &token, bool masked);
+    // Tokens holding an ASCII digit stay; Scramble inside needs at least four characters.
+    static QString scramble(const QString &token, bool wholeWord, bool masked,
+                            RandomSource &random);
+
+    struct BeginningsResult
+    {
+        QStringList lineWords;
+        int dashedCount = 0;
+    };
+    // Dashes every token of a line from the amount-th on; an amount of 30 counts as 1000.
+    // Each entry holds the line's tokens, each followed by the character 0.
+    static BeginningsResult beginnings(const QStringList &lineWords, int amount, bool dashFirst);
+    // The same for one line's tokens, in place; returns how many were dashed.
+    static int beginningsLine(QStringList &tokens, int amount, bool dashFirst);
+
+    // Start offsets of the grapheme clusters of the text, with the text's length at the end.
+    static QList<qsizetype> clusterBoundaries(QStringView text);
+};
