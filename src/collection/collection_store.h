@@ -1,0 +1,74 @@
+#pragma once
+
+#include "collection/file_result.h"
+#include "collection/mem_table.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The collection of texts: a table of the memo fields title and text, one row per text, in
+// the order of the collection list (list position n is record number n + 1), kept in UTF-8
+// and saved whole to texts.dat after every change.
+//
+// A change whose save fails is taken back, so the store always holds what the file holds;
+// the caller shows the message and keeps the user's input. A texts.dat that could not be
+// read completely is copied aside before it is first written over.
+class CollectionStore final
+{
+    Q_DECLARE_TR_FUNCTIONS(CollectionStore)
+
+public:
+    static constexpr char titleField[] = "title";
+    static constexpr char textField[] = "text";
+
+    // An empty, closed table with the two collection fields.
+    static MemTable createTable();
+
+    CollectionStore();
+
+    // Loads the file when it exists. An empty path keeps the collection in memory only
+    // (nothing is ever saved). On a file that cannot be read completely the texts read so
+    // far are kept and the result says so, naming the copy that will be kept.
+    FileResult open(const QString &path);
+
+    QString path() const { return m_path; }
+    // True while texts.dat is damaged and not yet copied aside.
+    bool isDamaged() const { return m_damaged; }
+    // Where the damaged file is (or will be) copied; empty when the file was not damaged.
+    QString damagedCopyPath() const { return m_copyPath; }
+
+    qsizetype count() const { return m_table.recordCount(); }
+    QStringList titles() const;
+    // Positions are 0-based list positions; out of range gives an empty string.
+    QString title(qsizetype position) const;
+    QString text(qsizetype position) const;
+
+    // Moves the cursor to the text at the position.
+    bool select(qsizetype position);
+    // -1 when the collection is empty.
+    qsizetype currentPosition() const { return m_table.recNo() - 1; }
+
+    // The new text becomes position 0.
+    FileResult add(const QString &title, const QString &text);
+    FileResult change(qsizetype position, const QString &title, const QString &text);
+    // Removes every listed position (duplicates and positions out of range are ignored) and
+    // saves once.
+    FileResult remove(QList<qsizetype> positions);
+
+    const MemTable &table() const { return m_table; }
+
+private:
+    QString value(qsizetype position, qsizetype field) const;
+    void setValues(const QString &title, const QString &text);
+    FileResult save();
+    QString freeCopyPath() const;
+
+    MemTable m_table = createTable();
+    QString m_path;
+    qsizetype m_titleIndex = 0;
+    qsizetype m_textIndex = 1;
+    bool m_damaged = false;
+    QString m_copyPath;
+};

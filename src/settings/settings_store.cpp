@@ -1,0 +1,208 @@
+#include "settings/settings_store.h"
+
+#include "collection/mem_table.h"
+#include "collection/table_file.h"
+
+#include <QFileInfo>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+struct FieldSpec
+{
+    const char *name;
+    MemTable::FieldType type;
+};
+
+constexpr FieldSpec fieldSpecs[] = {
+    {"left", MemTable::ftInteger},
+    {"top", MemTable::ftInteger},
+    {"width", MemTable::ftInteger},
+    {"height", MemTable::ftInteger},
+    {"fontsize", MemTable::ftInteger},
+    {"maximized", MemTable::ftInteger},
+    {"item", MemTable::ftInteger},
+    {"bold", MemTable::ftBoolean},
+    {"italic", MemTable::ftBoolean},
+    {"linenumbers", MemTable::ftBoolean},
+    {"showline", MemTable::ftBoolean},
+    {"showonclick", MemTable::ftBoolean},
+    {"fontcolor", MemTable::ftInteger},
+    {"backgroundcolor", MemTable::ftInteger},
+    {"backgroundimageindex", MemTable::ftInteger},
+    {"currentlabel", MemTable::ftInteger},
+    {"uniform", MemTable::ftBoolean},
+    {"trackposition", MemTable::ftInteger},
+    {"trackmax", MemTable::ftInteger},
+    {"toolbar", MemTable::ftBoolean},
+    {"hints", MemTable::ftBoolean},
+};
+
+// Reads the first row's fields by name; a field the file lacks, a value of another type
+// or no value at all reads as nothing.
+class RowReader
+{
+public:
+    explicit RowReader(const MemTable &table)
+        : m_table(table)
+    {}
+
+    std::optional<qint32> integer(const char *name) const
+    {
+        const QByteArray *value = find(name, MemTable::ftInteger);
+        return value ? std::optional(MemTable::decodeInteger(*value)) : std::nullopt;
+    }
+
+    std::optional<bool> boolean(const char *name) const
+    {
+        const QByteArray *value = find(name, MemTable::ftBoolean);
+        return value ? std::optional(MemTable::decodeBoolean(*value)) : std::nullopt;
+    }
+
+private:
+    const QByteArray *find(const char *name, int type) const
+    {
+        if (m_table.rows().isEmpty())
+            return nullptr;
+        const qsizetype index = m_table.fieldIndex(name);
+        if (index < 0 || m_table.fields().at(index).type != type)
+            return nullptr;
+        const QByteArray &value = m_table.rows().constFirst().at(index);
+        return value.isEmpty() ? nullptr : &value;
+    }
+
+    const MemTable &m_table;
+};
+
+void readInteger(const RowReader &row, const char *name, int &target,
+                 const std::function<bool(qint32)> &inRange)
+{
+    if (const auto value = row.integer(name); value && inRange(*value))
+        target = *value;
+}
+
+void readBoolean(const RowReader &row, const char *name, bool &target)
+{
+    if (const auto value = row.boolean(name))
+        target = *value;
+}
+
+} // namespace
+
+MemTable SettingsStore::createTable()
+{
+    MemTable table;
+    for (const FieldSpec &spec : fieldSpecs)
+        table.addField(spec.name, spec.type);
+    return table;
+}
+
+QList<QByteArray> SettingsStore::fieldNames()
+{
+    QList<QByteArray> names;
+    for (const FieldSpec &spec : fieldSpecs)
+        names.append(spec.name);
+    return names;
+}
+
+Settings SettingsStore::fromTable(const MemTable &table)
+{
+    Settings s;
+    const RowReader row(table);
+    const auto any = [](qint32) { return true; };
+
+    const auto left = row.integer("left");
+    const auto top = row.integer("top");
+    const auto width = row.integer("width");
+    const auto height = row.integer("height");
+    if (left && top && width && height && *width > 0 && *height > 0)
+        s.geometry = QRect(*left, *top, *width, *height);
+
+    readInteger(row, "fontsize", s.fontSize, [](qint32 v) {
+        return v >= Settings::minimumFontSize && v <= Settings::maximumFontSize;
+    });
+    if (const auto maximized = row.integer("maximized"); maximized == 0 || maximized == 1)
+        s.maximized = *maximized == 1;
+    readInteger(row, "item", s.item, [](qint32 v) { return v >= 0; });
+    readBoolean(row, "bold", s.bold);
+    readBoolean(row, "italic", s.italic);
+    readBoolean(row, "linenumbers", s.lineNumbers);
+    readBoolean(row, "showline", s.showLine);
+    readBoolean(row, "showonclick", s.showOnClick);
+    readInteger(row, "fontcolor", s.fontColor, any);
+    readInteger(row, "backgroundcolor", s.backgroundColor, any);
+    readInteger(row, "backgroundimageindex", s.backgroundImageIndex,
+                [](qint32 v) { return v >= -1 && v <= 1; });
+    readInteger(row, "currentlabel", s.currentLabel,
+                [](qint32 v) { return v >= 1 && v <= Settings::modeCount; });
+    readBoolean(row, "uniform", s.uniform);
+    readInteger(row, "trackmax", s.trackMax, [](qint32 v) { return v >= 1; });
+    const int trackMax = s.trackMax;
+    readInteger(row, "trackposition", s.trackPosition,
+                [trackMax](qint32 v) { return v >= 1 && v <= trackMax; });
+    readBoolean(row, "toolbar", s.toolbar);
+    readBoolean(row, "hints", s.hints);
+    return s;
+}
+
+MemTable SettingsStore::toTable(const Settings &s)
+{
+    MemTable table = createTable();
+    MemTable::Row row(table.fieldCount());
+    const auto put = [&](const char *name, const QByteArray &value) {
+        row[table.fieldIndex(name)] = value;
+    };
+    if (s.geometry) {
+        put("left", MemTable::encodeInteger(s.geometry->x()));
+        put("top", MemTable::encodeInteger(s.geometry->y()));
+        put("width", MemTable::encodeInteger(s.geometry->width()));
+        put("height", MemTable::encodeInteger(s.geometry->height()));
+    }
+    put("fontsize", MemTable::encodeInteger(s.fontSize));
+    put("maximized", MemTable::encodeInteger(s.maximized ? 1 : 0));
+    put("item", MemTable::encodeInteger(s.item));
+    put("bold", MemTable::encodeBoolean(s.bold));
+    put("italic", MemTable::encodeBoolean(s.italic));
+    put("linenumbers", MemTable::encodeBoolean(s.lineNumbers));
+    put("showline", MemTable::encodeBoolean(s.showLine));
+    put("showonclick", MemTable::encodeBoolean(s.showOnClick));
+    put("fontcolor", MemTable::encodeInteger(s.fontColor));
+    put("backgroundcolor", MemTable::encodeInteger(s.backgroundColor));
+    put("backgroundimageindex", MemTable::encodeInteger(s.backgroundImageIndex));
+    put("currentlabel", MemTable::encodeInteger(s.currentLabel));
+    put("uniform", MemTable::encodeBoolean(s.uniform));
+    put("trackposition", MemTable::encodeInteger(s.trackPosition));
+    put("trackmax", MemTable::encodeInteger(s.trackMax));
+    put("toolbar", MemTable::encodeBoolean(s.toolbar));
+    put("hints", MemTable::encodeBoolean(s.hints));
+    table.appendRow(row);
+    return table;
+}
+
+SettingsStore::LoadResult SettingsStore::load(const QString &path)
+{
+    LoadResult loaded;
+    if (path.isEmpty())
+        return loaded;
+    if (!QFileInfo::exists(path)) {
+        // A fresh start leaves the definitions behind at once; the row follows at the close.
+        loaded.result = TableFile::save(path, createTable());
+        return loaded;
+    }
+    MemTable table;
+    loaded.result = TableFile::load(path, table);
+    if (!table.rows().isEmpty()) {
+        loaded.state = State::Loaded;
+        loaded.settings = fromTable(table);
+    }
+    return loaded;
+}
+
+FileResult SettingsStore::save(const QString &path, const Settings &settings)
+{
+    if (path.isEmpty())
+        return FileResult::success();
+    return TableFile::save(path, toTable(settings));
+}
