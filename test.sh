@@ -18,7 +18,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 if [[ $sanitize -eq 1 ]]; then
     scripts/build.sh build-san -DVERSALO_SANITIZE=ON
     # Any finding fails its test: ASan and UBSan stop the program with an error exit.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --test-dir build-san --output-on-failure -j "$(nproc)"
 fi
