@@ -1,0 +1,131 @@
+#include "practice/random_source.h"
+#include "practice/word_selection.h"
+
+#include "scripted_random.h"
+
+#include <QTest>
+
+// Which entries are hidden: exactly M distinct ones at random, or the Spread evenly pattern.
+class TstWordSelection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomCount_data();
+    void randomCount();
+    void spreadEvenly_data();
+    void spreadEvenly();
+    void beginnings_masksNothing();
+    void emptyList_givesEmptyMask();
+    void longList_hiddenWordsSpreadOverTheWholeText();
+    void sameSeed_sameMask();
+};
+
+namespace {
+QString maskText(const QList<bool> &mask)
+{
+    QString s;
+    for (bool b : mask)
+        s.append(b ? u'x' : u'.');
+    return s;
+}
+} // namespace
+
+void TstWordSelection::randomCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<int>("hidden");
+    QTest::newRow("N 1, amount 5: half rounds to 0") << 1 << 5 << 0;
+    QTest::newRow("N 1, amount 6") << 1 << 6 << 1;
+    QTest::newRow("N 25, amount 1: 2.5 gives 2") << 25 << 1 << 2;
+    QTest::newRow("N 15, amount 1: 1.5 gives 2") << 15 << 1 << 2;
+    QTest::newRow("N 25, amount 10: all") << 25 << 10 << 25;
+    QTest::newRow("N 3, amount 5: 1.5 gives 2") << 3 << 5 << 2;
+    QTest::newRow("N 300000, amount 3") << 300000 << 3 << 90000;
+}
+
+void TstWordSelection::randomCount()
+{
+    QFETCH(int, count);
+    QFETCH(int, amount);
+    QFETCH(int, hidden);
+    QCOMPARE(WordSelection::randomHiddenCount(count, amount), qsizetype(hidden));
+    SeededRandomSource random(7);
+    const QList<bool> mask = WordSelection::selectHiddenWords(count, amount, false, false, random);
+    QCOMPARE(mask.size(), qsizetype(count));
+    QCOMPARE(mask.count(true), qsizetype(hidden));
+}
+
+void TstWordSelection::spreadEvenly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("amount 5, s 0") << 6 << 5 << 0 << QStringLiteral(".x.x.x");
+    QTest::newRow("amount 5, s 1") << 6 << 5 << 1 << QStringLiteral("..x.x.");
+    QTest::newRow("amount 1, s 0") << 21 << 1 << 0 << QStringLiteral(".........x.........x.");
+    QTest::newRow("amount 4, s 1") << 8 << 4 << 1 << QStringLiteral("...x..x.");
+    QTest::newRow("amount 6, s 0") << 9 << 6 << 0 << QStringLiteral("xx.xx.xx.");
+    QTest::newRow("amount 6, s 1") << 9 << 6 << 1 << QStringLiteral("xxx.xx.xx");
+    QTest::newRow("amount 9, s 0") << 15 << 9 << 0 << QStringLiteral("xxxxxx.xxxxxx.x");
+    QTest::newRow("amount 10") << 4 << 10 << 1 << QStringLiteral("xxxx");
+    QTest::newRow("shorter than a step") << 3 << 1 << 0 << QStringLiteral("...");
+}
+
+void TstWordSelection::spreadEvenly()
+{
+    QFETCH(int, count);
+    QFETCH(int, amount);
+    QFETCH(int, start);
+    QFETCH(QString, mask);
+    ScriptedRandom random({start});
+    QCOMPARE(maskText(WordSelection::selectHiddenWords(count, amount, true, false, random)), mask);
+    QCOMPARE(random.draws(), 1);
+}
+
+void TstWordSelection::beginnings_masksNothing()
+{
+    ScriptedRandom random;
+    for (bool spread : {false, true}) {
+        const QList<bool> mask = WordSelection::selectHiddenWords(50, 10, spread, true, random);
+        QCOMPARE(mask.size(), 50);
+        QCOMPARE(mask.count(true), 0);
+    }
+    QCOMPARE(random.draws(), 0);
+}
+
+void TstWordSelection::emptyList_givesEmptyMask()
+{
+    ScriptedRandom random;
+    QVERIFY(WordSelection::selectHiddenWords(0, 10, false, false, random).isEmpty());
+    QVERIFY(WordSelection::selectHiddenWords(0, 10, true, false, random).isEmpty());
+}
+
+void TstWordSelection::longList_hiddenWordsSpreadOverTheWholeText()
+{
+    // A fixed number of swaps would leave the last part of a long list untouched.
+    constexpr int count = 300000;
+    SeededRandomSource random(12345);
+    const QList<bool> mask = WordSelection::selectHiddenWords(count, 1, false, false, random);
+    QCOMPARE(mask.count(true), qsizetype(30000));
+    const int tenth = count / 10;
+    for (int part = 0; part < 10; ++part) {
+        const qsizetype inPart =
+            std::count(mask.cbegin() + part * tenth, mask.cbegin() + (part + 1) * tenth, true);
+        // Expected 3000 with a standard deviation of about 52.
+        QVERIFY2(inPart > 2700 && inPart < 3300, qPrintable(QString::number(inPart)));
+    }
+}
+
+void TstWordSelection::sameSeed_sameMask()
+{
+    SeededRandomSource a(99);
+    SeededRandomSource b(99);
+    QCOMPARE(WordSelection::selectHiddenWords(500, 4, false, false, a),
+             WordSelection::selectHiddenWords(500, 4, false, false, b));
+}
+
+QTEST_GUILESS_MAIN(TstWordSelection)
+#include "tst_word_selection.moc"
