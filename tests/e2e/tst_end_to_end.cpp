@@ -3,6 +3,7 @@
 // second start that must bring the same choices back. The files it leaves behind are read
 // with the program's own table reader.
 
+#include "collection/default_collection.h"
 #include "collection/mem_table.h"
 #include "collection/table_file.h"
 
@@ -277,9 +278,7 @@ void TestEndToEnd::firstStart_choicesAreSavedAndRestored()
 
     QFile collection(dataFolder() + u"/texts.dat"_s);
     QVERIFY(collection.open(QIODevice::ReadOnly));
-    QFile carried(QStringLiteral(VERSALO_DEFAULT_COLLECTION));
-    QVERIFY(carried.open(QIODevice::ReadOnly));
-    QCOMPARE(collection.readAll(), carried.readAll());
+    QCOMPARE(collection.readAll(), DefaultCollection::fileBytes());
     MemTable texts;
     QVERIFY(TableFile::load(collection.fileName(), texts).ok());
     QCOMPARE(texts.recordCount(), 2);
