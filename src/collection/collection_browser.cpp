@@ -1,0 +1,201 @@
+#include "collection/collection_browser.h"
+
+#include "collection/list_click_gesture.h"
+#include "dialogs/flat_button.h"
+
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor panelColor(70, 70, 70);
+const QColor stripColor(55, 55, 55);
+const QColor silver(192, 192, 192);
+const QColor grey(128, 128, 128);
+
+constexpr int stripHeight = 91;
+constexpr int itemHeight = 18;
+
+QFont fontPixels(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+FlatButton *makeButton(const QString &objectName, const QString &caption, const QRect &geometry,
+                       QWidget *parent)
+{
+    auto *button = new FlatButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    button->setFont(fontPixels(u"Arial"_s, 13));
+    button->setFaceColor(stripColor);
+    button->setDownColor(panelColor);
+    button->setCaptionColor(grey);
+    button->setFrameColor(grey);
+    return button;
+}
+} // namespace
+
+CollectionBrowser::CollectionBrowser(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Panel6"_s);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(706, 509);
+
+    m_gesture = new ListClickGesture(this);
+    connect(m_gesture, &ListClickGesture::loadDue, this, &CollectionBrowser::loadDue);
+    connect(m_gesture, &ListClickGesture::editRequested, this, &CollectionBrowser::editRequested);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"UListBox1"_s);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setFont(fontPixels(u"Arial"_s, 16));
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
+    m_list->setDragEnabled(false);
+    {
+        QPalette palette = m_list->palette();
+        palette.setColor(QPalette::Base, panelColor);
+        palette.setColor(QPalette::Text, silver);
+        palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        // Keep the selection as visible while a dialog has the focus.
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
+        m_list->setPalette(palette);
+    }
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+
+    m_bottomStrip = new QWidget(this);
+    m_bottomStrip->setObjectName(u"Panel7"_s);
+    m_bottomStrip->setAutoFillBackground(true);
+    {
+        QPalette palette = m_bottomStrip->palette();
+        palette.setColor(QPalette::Window, stripColor);
+        m_bottomStrip->setPalette(palette);
+    }
+
+    m_helpLines = new QLabel(m_bottomStrip);
+    m_helpLines->setObjectName(u"Memo1"_s);
+    m_helpLines->setTextFormat(Qt::PlainText);
+    m_helpLines->setText(tr("Click - load  text") % u'\n' % tr("Doubleclick - edit  text") % u'\n' %
+                         tr("Ctrl click - select multiple items"));
+    m_helpLines->setFont(fontPixels(u"Courier New"_s, 11));
+    m_helpLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_helpLines->setStyleSheet(u"color: rgb(128, 128, 128); background: transparent;"_s);
+    m_helpLines->setGeometry(6, 6, 248, 51);
+    m_helpLines->setEnabled(false);
+
+    m_closeButton = makeButton(u"FlatButton5"_s, tr("Close"), QRect(3, 59, 104, 25), m_bottomStrip);
+    m_deleteButton =
+        makeButton(u"FlatButton4"_s, tr("Delete selected"), QRect(114, 59, 104, 25), m_bottomStrip);
+    // Close leaves a load that a click has just started to run its course.
+    connect(m_closeButton, &FlatButton::clicked, this, &QWidget::hide);
+    connect(m_deleteButton, &FlatButton::clicked, this, &CollectionBrowser::deleteRequested);
+
+    layoutChildren();
+}
+
+void CollectionBrowser::setTitles(const QStringList &titles)
+{
+    m_list->clear();
+    for (const QString &title : titles) {
+        auto *item = new QListWidgetItem(title, m_list);
+        item->setSizeHint(QSize(0, itemHeight));
+    }
+    m_list->clearSelection();
+    if (!titles.isEmpty())
+        m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0),
+                                                  QItemSelectionModel::NoUpdate);
+}
+
+int CollectionBrowser::count() const
+{
+    return m_list->count();
+}
+
+int CollectionBrowser::currentItem() const
+{
+    return m_list->currentRow();
+}
+
+void CollectionBrowser::selectOnly(int index)
+{
+    if (index < 0 || index >= m_list->count())
+        return;
+    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(index));
+}
+
+QList<int> CollectionBrowser::selectedItems() const
+{
+    QList<int> rows;
+    const QModelIndexList indexes = m_list->selectionModel()->selectedRows();
+    rows.reserve(indexes.size());
+    for (const QModelIndex &index : indexes)
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CollectionBrowser::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), panelColor);
+}
+
+void CollectionBrowser::resizeEvent(QResizeEvent *)
+{
+    layoutChildren();
+}
+
+bool CollectionBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            m_gesture->press(m_list->itemAt(mouse->position().toPoint()) != nullptr,
+                             mouse->modifiers());
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            // The first press of the pair has already made the clicked item current.
+            if (m_list->itemAt(mouse->position().toPoint()) != nullptr)
+                m_gesture->doubleClick();
+        }
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_gesture->requestLoad();
+            return true;
+        case Qt::Key_Escape:
+            m_closeButton->click();
+            return true;
+        case Qt::Key_Delete:
+            m_deleteButton->click();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CollectionBrowser::layoutChildren()
+{
+    const int listHeight = std::max(0, height() - stripHeight);
+    m_list->setGeometry(0, 0, width(), listHeight);
+    m_bottomStrip->setGeometry(0, listHeight, width(), stripHeight);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class FlatButton;
+class ListClickGesture;
+class QLabel;
+class QListWidget;
+
+// The collection panel laid over the practice panel: the titles of all texts (list position i
+// is record i + 1 of the collection), three lines of help, and the Close and Delete selected
+// buttons. It reports what the user asks for; the collection itself is changed by whoever
+// listens.
+class CollectionBrowser final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionBrowser)
+
+public:
+    explicit CollectionBrowser(QWidget *parent = nullptr);
+
+    // Rebuilds the list; afterwards the first item is current and nothing is selected.
+    void setTitles(const QStringList &titles);
+    int count() const;
+    // The focused item, selected or not; -1 for an empty list.
+    int currentItem() const;
+    // Makes `index` the current item and the only selected one; ignored when out of range.
+    void selectOnly(int index);
+    // Ascending list positions.
+    QList<int> selectedItems() const;
+
+    QListWidget *list() const { return m_list; }
+    ListClickGesture *gesture() const { return m_gesture; }
+
+signals:
+    // A plain click or Enter, once the short delay has passed (also after Close).
+    void loadDue();
+    void editRequested();
+    void deleteRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutChildren();
+
+    QListWidget *m_list = nullptr;
+    QWidget *m_bottomStrip = nullptr;
+    QLabel *m_helpLines = nullptr;
+    FlatButton *m_closeButton = nullptr;
+    FlatButton *m_deleteButton = nullptr;
+    ListClickGesture *m_gesture = nullptr;
+};

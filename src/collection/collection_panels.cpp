@@ -1,0 +1,241 @@
+#include "collection/collection_panels.h"
+
+#include "collection/collection_browser.h"
+#include "collection/collection_store.h"
+#include "collection/list_click_gesture.h"
+#include "collection/text_editor.h"
+#include "collection/title_rules.h"
+#include "dialogs/dialog_message.h"
+#include "dialogs/message_dialog.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Texts are kept with CR LF between their lines, as the collection file has always held them.
+QString storedForm(QString text)
+{
+    text.replace(u'\n', u"\r\n"_s);
+    return text;
+}
+
+DialogMessage saveFailedKeptInEditor()
+{
+    return {QCoreApplication::translate("CollectionPanels",
+                                        "texts.dat could not be saved. Your text is still in "
+                                        "the editor."),
+            QCoreApplication::translate("CollectionPanels", "Ok"),
+            {}};
+}
+
+DialogMessage saveFailedNothingDeleted()
+{
+    return {QCoreApplication::translate("CollectionPanels",
+                                        "texts.dat could not be saved, so nothing was deleted."),
+            QCoreApplication::translate("CollectionPanels", "Ok"),
+            {}};
+}
+} // namespace
+
+CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWidget *practicePanel,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_window(window)
+    , m_practicePanel(practicePanel)
+{
+    m_browser = new CollectionBrowser(window);
+    m_browser->hide();
+    m_editor = new TextEditor(window);
+    m_editor->hide();
+    followPracticePanel();
+    practicePanel->installEventFilter(this);
+
+    connect(m_browser, &CollectionBrowser::loadDue, this, &CollectionPanels::loadCurrentItem);
+    connect(m_browser, &CollectionBrowser::editRequested, this, &CollectionPanels::editCurrent);
+    connect(m_browser, &CollectionBrowser::deleteRequested, this,
+            &CollectionPanels::deleteSelected);
+    connect(m_editor, &TextEditor::accepted, this, &CollectionPanels::acceptEdit);
+    connect(m_editor, &TextEditor::cancelled, this, &CollectionPanels::cancelEdit);
+}
+
+void CollectionPanels::setMessageDialog(MessageDialog *dialog)
+{
+    m_dialog = dialog;
+}
+
+bool CollectionPanels::isBrowserOpen() const
+{
+    return m_browser->isVisible();
+}
+
+bool CollectionPanels::isEditorOpen() const
+{
+    return m_editor->isVisible();
+}
+
+int CollectionPanels::currentItem() const
+{
+    return m_browser->currentItem();
+}
+
+bool CollectionPanels::selectItem(int index)
+{
+    if (index < 0 || index >= m_browser->count())
+        return false;
+    m_browser->selectOnly(index);
+    return true;
+}
+
+void CollectionPanels::refill()
+{
+    m_browser->setTitles(m_store.titles());
+    // Reading every title leaves the table on its last record; opening the browser before the
+    // next load selects that record.
+    if (m_store.count() > 0)
+        m_store.select(m_store.count() - 1);
+}
+
+void CollectionPanels::loadCurrentItem()
+{
+    m_browser->gesture()->cancel();
+    if (m_browser->count() == 0)
+        return;
+    m_browser->hide();
+    const int position = std::max(0, m_browser->currentItem());
+    m_store.select(position);
+    emit textLoaded(m_store.title(position), m_store.text(position));
+}
+
+void CollectionPanels::openBrowser()
+{
+    if (isEditorOpen()) {
+        showMessage(DialogMessage::accessibleFromMainScreenOnly());
+        return;
+    }
+    if (m_browser->count() == 0) {
+        showMessage(DialogMessage::noTextsInList());
+        return;
+    }
+    emit panelOpening();
+    followPracticePanel();
+    const qsizetype cursor = m_store.currentPosition();
+    m_browser->selectOnly(cursor >= 0 && cursor < m_browser->count() ? int(cursor) : 0);
+    m_browser->show();
+    m_browser->raise();
+    m_browser->list()->setFocus();
+}
+
+void CollectionPanels::addFromClipboard()
+{
+    emit panelOpening();
+    m_editor->setMode(TextEditor::Mode::AddNew);
+    m_editor->pasteOverAll(QGuiApplication::clipboard()->text());
+    m_editor->setTitleText(TitleRules::untitled());
+    showEditor();
+}
+
+void CollectionPanels::editCurrent()
+{
+    emit panelOpening();
+    m_editor->setMode(TextEditor::Mode::EditCurrent);
+    m_editPosition = m_browser->currentItem();
+    m_store.select(m_editPosition);
+    // An empty collection opens an empty text; Accept then adds it.
+    m_editor->setTitleText(m_store.title(m_editPosition));
+    m_editor->setText(m_store.text(m_editPosition));
+    showEditor();
+}
+
+void CollectionPanels::acceptEdit()
+{
+    m_editor->hide();
+    if (TitleRules::isBlank(m_editor->titleText()))
+        m_editor->setTitleText(TitleRules::untitled());
+    const QString title = m_editor->titleText();
+    const QString text = storedForm(m_editor->text());
+
+    const int previousItem = m_browser->currentItem();
+    const bool changesExisting = m_editor->mode() == TextEditor::Mode::EditCurrent &&
+                                 m_editPosition >= 0 && m_editPosition < m_store.count();
+    const FileResult result =
+        changesExisting ? m_store.change(m_editPosition, title, text) : m_store.add(title, text);
+    const int remembered = changesExisting ? m_editPosition : 0;
+
+    // Refilled whatever the save did, so that list positions keep matching the records.
+    refill();
+    if (!result.ok()) {
+        selectItem(previousItem);
+        showMessage(saveFailedKeptInEditor());
+        showEditor();
+        return;
+    }
+    selectItem(remembered);
+    if (isBrowserOpen())
+        m_browser->list()->setFocus();
+    else
+        loadCurrentItem();
+}
+
+void CollectionPanels::cancelEdit()
+{
+    m_editor->hide();
+    if (isBrowserOpen())
+        m_browser->list()->setFocus();
+}
+
+void CollectionPanels::deleteSelected()
+{
+    const QList<int> selected = m_browser->selectedItems();
+    if (selected.isEmpty()) {
+        showMessage(DialogMessage::selectSomethingFirst());
+        return;
+    }
+    const int answer = showMessage(DialogMessage::deleteSelectedItems());
+    m_browser->list()->setFocus();
+    if (answer != 1)
+        return;
+
+    const FileResult result = m_store.remove(QList<qsizetype>(selected.begin(), selected.end()));
+    refill();
+    m_browser->list()->setFocus();
+    if (!result.ok())
+        showMessage(saveFailedNothingDeleted());
+}
+
+bool CollectionPanels::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_practicePanel &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        followPracticePanel();
+    return QObject::eventFilter(watched, event);
+}
+
+int CollectionPanels::showMessage(const DialogMessage &message)
+{
+    if (!m_dialog)
+        m_dialog = new MessageDialog(m_window);
+    return m_dialog->showMessage(message, m_window);
+}
+
+void CollectionPanels::followPracticePanel()
+{
+    const QRect area(m_practicePanel->mapTo(m_window, QPoint(0, 0)), m_practicePanel->size());
+    m_browser->setGeometry(area);
+    m_editor->setGeometry(area);
+}
+
+void CollectionPanels::showEditor()
+{
+    followPracticePanel();
+    m_editor->show();
+    m_editor->raise();
+    // Typing goes to the text, not to a control hidden under the editor.
+    m_editor->textArea()->setFocus();
+}

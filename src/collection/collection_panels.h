@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class CollectionBrowser;
+class CollectionStore;
+class MessageDialog;
+class TextEditor;
+class QWidget;
+struct DialogMessage;
+
+// The collection browser and the text editor, laid over the practice panel of the main window
+// and following its size, and the commands that join them to the collection: open the browser,
+// load the current item, add a text from the clipboard, edit the current text, accept, and
+// delete the selected texts. A failed save is told to the user; what the user typed is kept.
+class CollectionPanels final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionPanels)
+
+public:
+    // The panels become children of `window` and cover `practicePanel`, which must lie in it.
+    CollectionPanels(CollectionStore &store, QWidget *window, QWidget *practicePanel,
+                     QObject *parent = nullptr);
+
+    // The dialog shared with the rest of the window; without one the panels make their own.
+    void setMessageDialog(MessageDialog *dialog);
+
+    CollectionBrowser *browser() const { return m_browser; }
+    TextEditor *editor() const { return m_editor; }
+
+    bool isBrowserOpen() const;
+    bool isEditorOpen() const;
+    // While either is open the main window's own keys and the hint bubble are off.
+    bool isAnyOpen() const { return isBrowserOpen() || isEditorOpen(); }
+
+    // The list's focused item (-1 when the collection is empty), which the settings keep.
+    int currentItem() const;
+    // Makes `index` the current and only selected item; false when it is not in the list.
+    bool selectItem(int index);
+
+public slots:
+    // Rebuilds the list from the collection; the first item becomes current, none selected.
+    void refill();
+    // Hides the browser and hands the current item's title and text to textLoaded().
+    void loadCurrentItem();
+    void openBrowser();
+    void addFromClipboard();
+    void editCurrent();
+    void acceptEdit();
+    void cancelEdit();
+    void deleteSelected();
+
+signals:
+    void textLoaded(const QString &title, const QString &text);
+    // A panel is about to cover the practice panel: the help and options panels should go.
+    void panelOpening();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int showMessage(const DialogMessage &message);
+    void followPracticePanel();
+    void showEditor();
+
+    CollectionStore &m_store;
+    QWidget *m_window = nullptr;
+    QWidget *m_practicePanel = nullptr;
+    CollectionBrowser *m_browser = nullptr;
+    TextEditor *m_editor = nullptr;
+    QPointer<MessageDialog> m_dialog;
+    // The text that Edit opened; Accept writes back to it.
+    int m_editPosition = -1;
+};

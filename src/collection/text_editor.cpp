@@ -1,0 +1,244 @@
+#include "collection/text_editor.h"
+
+#include "collection/flat_scroll_bar.h"
+#include "collection/title_rules.h"
+#include "dialogs/flat_button.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor panelColor(70, 70, 70);
+const QColor barColor(55, 55, 55);
+const QColor silver(192, 192, 192);
+const QColor grey(128, 128, 128);
+
+constexpr int buttonBarHeight = 37;
+constexpr int titleFieldTop = 59;
+constexpr int titleFieldHeight = 22;
+constexpr int textBoxTop = 113;
+constexpr int scrollBarWidth = 26;
+
+QFont arialPixels(int pixels)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+FlatButton *makeButton(const QString &objectName, const QString &caption, const QRect &geometry,
+                       QWidget *parent)
+{
+    auto *button = new FlatButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    button->setFont(arialPixels(13));
+    button->setFaceColor(barColor);
+    button->setDownColor(panelColor);
+    button->setCaptionColor(grey);
+    button->setFrameColor(grey);
+    return button;
+}
+
+QLabel *makeLabel(const QString &objectName, const QString &caption, QPoint at, QWidget *parent)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(objectName);
+    label->setFont(arialPixels(13));
+    label->setStyleSheet(u"color: white; background: transparent;"_s);
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+void paintDark(QWidget *widget, const QColor &base)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Window, base);
+    palette.setColor(QPalette::Text, silver);
+    widget->setPalette(palette);
+}
+} // namespace
+
+TextEditor::TextEditor(QWidget *parent)
+    : QWidget(parent)
+{
+    // Named after the form that first held it; the practice panel is "Panel1" as well.
+    setObjectName(u"Form2Panel1"_s);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(236, 562);
+
+    m_buttonBar = new QWidget(this);
+    m_buttonBar->setObjectName(u"Panel5"_s);
+    m_buttonBar->setAutoFillBackground(true);
+    {
+        QPalette palette = m_buttonBar->palette();
+        palette.setColor(QPalette::Window, barColor);
+        m_buttonBar->setPalette(palette);
+    }
+    m_acceptButton = makeButton(u"FlatButton1"_s, tr("Accept"), QRect(2, 4, 74, 25), m_buttonBar);
+    m_cancelButton = makeButton(u"FlatButton2"_s, tr("Cancel"), QRect(85, 4, 74, 25), m_buttonBar);
+    connect(m_acceptButton, &FlatButton::clicked, this, &TextEditor::accepted);
+    connect(m_cancelButton, &FlatButton::clicked, this, &TextEditor::cancelled);
+
+    m_titleLabel = makeLabel(u"Label1"_s, tr("Title:"), QPoint(3, 42), this);
+    m_textLabel = makeLabel(u"Label2"_s, tr("Text:"), QPoint(3, 93), this);
+
+    m_titleField = new QLineEdit(this);
+    m_titleField->setObjectName(u"UEdit1"_s);
+    m_titleField->setFrame(false);
+    m_titleField->setFont(arialPixels(13));
+    paintDark(m_titleField, panelColor);
+    setTitleText(TitleRules::untitled());
+    // The limit only ever stops typing: it follows a longer stored title down as the user
+    // shortens it, and never cuts what is shown.
+    connect(m_titleField, &QLineEdit::textChanged, this, [this](const QString &title) {
+        m_titleField->setMaxLength(TitleRules::inputLimitFor(title));
+    });
+
+    m_textBox = new QWidget(this);
+    m_textBox->setObjectName(u"Panel3"_s);
+
+    m_textArea = new QPlainTextEdit(m_textBox);
+    m_textArea->setObjectName(u"RichView1"_s);
+    m_textArea->setFrameShape(QFrame::NoFrame);
+    m_textArea->setFont(arialPixels(13));
+    m_textArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintDark(m_textArea, panelColor);
+    m_textArea->installEventFilter(this);
+    m_textArea->viewport()->installEventFilter(this);
+
+    m_scrollBar = new FlatScrollBar(m_textBox);
+    m_scrollBar->setObjectName(u"ScrollBar1"_s);
+    m_scrollBar->setColors(grey, panelColor, grey);
+    m_scrollBar->hide();
+
+    // The text area scrolls itself (wheel, caret, typing) through its own hidden bar; ours
+    // mirrors it without echoing back, and a move of ours scrolls the text.
+    QScrollBar *inner = m_textArea->verticalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, this, &TextEditor::syncScrollBar);
+    connect(inner, &QScrollBar::valueChanged, this, [this](int line) {
+        const QSignalBlocker blocker(m_scrollBar);
+        m_scrollBar->setValue(line);
+    });
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &TextEditor::scrollTextTo);
+    connect(m_textArea, &QPlainTextEdit::textChanged, this, &TextEditor::syncScrollBar);
+
+    layoutChildren();
+}
+
+QString TextEditor::titleText() const
+{
+    return m_titleField->text();
+}
+
+void TextEditor::setTitleText(const QString &title)
+{
+    m_titleField->setMaxLength(TitleRules::inputLimitFor(title));
+    m_titleField->setText(title);
+}
+
+QString TextEditor::text() const
+{
+    // The raw text keeps no-break spaces that the plain-text view would turn into blanks.
+    QString text = m_textArea->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void TextEditor::setText(const QString &text)
+{
+    m_textArea->setPlainText(text);
+}
+
+void TextEditor::pasteOverAll(const QString &text)
+{
+    if (text.isEmpty()) {
+        m_textArea->selectAll();
+        return;
+    }
+    // Replacing the document outright is much quicker on a large text than an edit through
+    // the cursor, and leaves the caret at the end just as a paste would.
+    m_textArea->setPlainText(text);
+    m_textArea->moveCursor(QTextCursor::End);
+}
+
+void TextEditor::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), panelColor);
+}
+
+void TextEditor::resizeEvent(QResizeEvent *)
+{
+    layoutChildren();
+}
+
+bool TextEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textArea->viewport() && event->type() == QEvent::Resize) {
+        syncScrollBar();
+    } else if (watched == m_textArea && event->type() == QEvent::KeyPress) {
+        // Shift+Enter would make a line separator inside the paragraph, which the practice
+        // view does not take for a line break; make it an ordinary one.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & Qt::ShiftModifier)) {
+            m_textArea->textCursor().insertText(u"\n"_s);
+            m_textArea->ensureCursorVisible();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextEditor::layoutChildren()
+{
+    const int w = width();
+    m_buttonBar->setGeometry(0, 0, w, buttonBarHeight);
+    m_titleField->setGeometry(0, titleFieldTop, w, titleFieldHeight);
+    m_textBox->setGeometry(0, textBoxTop, w, std::max(0, height() - textBoxTop));
+    // The text keeps its width whether the bar shows or not, so showing the bar can never
+    // re-wrap the text and hide the bar again.
+    const int textWidth = std::max(0, w - scrollBarWidth);
+    m_textArea->setGeometry(0, 0, textWidth, m_textBox->height());
+    m_scrollBar->setGeometry(textWidth, 0, scrollBarWidth, m_textBox->height());
+}
+
+void TextEditor::syncScrollBar()
+{
+    const QScrollBar *inner = m_textArea->verticalScrollBar();
+    {
+        const QSignalBlocker blocker(m_scrollBar);
+        m_scrollBar->setRange(inner->minimum(), inner->maximum());
+        m_scrollBar->setPageStep(std::max(1, inner->pageStep()));
+        m_scrollBar->setSingleStep(1);
+        m_scrollBar->setValue(inner->value());
+    }
+    bool visible = inner->maximum() > 0;
+    if (!visible) {
+        // A text that just fills the area still gets its bar, as in the practice view.
+        const int lineHeight = m_textArea->fontMetrics().lineSpacing();
+        const int fit = lineHeight > 0 ? m_textArea->viewport()->height() / lineHeight : 0;
+        visible = fit > 0 && m_textArea->document()->lineCount() >= fit;
+    }
+    m_scrollBar->setVisible(visible);
+}
+
+void TextEditor::scrollTextTo(int line)
+{
+    m_textArea->verticalScrollBar()->setValue(line);
+    m_textArea->setFocus();
+}
