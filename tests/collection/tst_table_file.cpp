@@ -1,0 +1,291 @@
+#include "collection/collection_store.h"
+#include "collection/mem_table.h"
+#include "collection/table_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+// The table file, read and written byte for byte, and every way a file can be wrong.
+class TstTableFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray fixture(const QString &name)
+    {
+        QFile file(QStringLiteral(VERSALO_TEST_DATA) % u"/collection/"_s % name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing fixture %s", qPrintable(name));
+        return file.readAll();
+    }
+
+    static QByteArray u16(quint16 v)
+    {
+        QByteArray b(2, Qt::Uninitialized);
+        qToLittleEndian(v, b.data());
+        return b;
+    }
+
+    static QByteArray u32(quint32 v)
+    {
+        QByteArray b(4, Qt::Uninitialized);
+        qToLittleEndian(v, b.data());
+        return b;
+    }
+
+    // A version 3 header with memo fields of the given names and the row count.
+    static QByteArray header(const QList<QByteArray> &names, quint32 rowCount,
+                             quint16 type = MemTable::ftMemo)
+    {
+        QByteArray out = u16(3) + u16(quint16(names.size()));
+        for (const QByteArray &name : names)
+            out += u16(quint16(name.size())) + name + u16(type) + u16(0) + u32(0);
+        return out + u16(0) + u32(rowCount);
+    }
+
+    static QByteArray memoValue(const QByteArray &bytes)
+    {
+        return u32(quint32(bytes.size())) + bytes;
+    }
+
+private slots:
+    void readVersion_givesSameTable_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("version 0") << fixture(u"version0.dat"_s);
+        QTest::newRow("version 1, a field-object entry") << fixture(u"version1.dat"_s);
+        QTest::newRow("version 2") << fixture(u"version2.dat"_s);
+        QTest::newRow("version 3") << fixture(u"version3.dat"_s);
+        QByteArray later = fixture(u"version3.dat"_s);
+        later[0] = 7; // read as version 3
+        QTest::newRow("version 7") << later;
+    }
+
+    void readVersion_givesSameTable()
+    {
+        QFETCH(QByteArray, bytes);
+        MemTable table;
+        const FileResult result = TableFile::read(bytes, table);
+        QVERIFY2(result.ok(), qPrintable(result.message()));
+
+        QCOMPARE(table.fieldCount(), 3);
+        QCOMPARE(table.fields().at(0), (MemTable::FieldDef{"title", MemTable::ftMemo, 0, 0}));
+        QCOMPARE(table.fields().at(1), (MemTable::FieldDef{"count", MemTable::ftInteger, 0, 0}));
+        QCOMPARE(table.fields().at(2), (MemTable::FieldDef{"flag", MemTable::ftBoolean, 0, 0}));
+        QVERIFY(!table.isActive()); // loading keeps the table closed
+        table.setActive(true);
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(table.memo(0), QByteArray("first"));
+        QCOMPARE(table.integer(1), 42);
+        QCOMPARE(table.boolean(2), true);
+        table.setRecNo(2);
+        QVERIFY(table.isNull(0));
+        QCOMPARE(table.memo(0), QByteArray());
+        QCOMPARE(table.integer(1), -7);
+        QCOMPARE(table.boolean(2), true); // stored as FF FF
+
+        // Written back as version 3, with the word FF FF become 1.
+        QByteArray expected = fixture(u"version3.dat"_s);
+        expected.chop(2);
+        expected += u16(1);
+        QCOMPARE(TableFile::write(table), expected);
+    }
+
+    void loadAndSave_reproducesProgramFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString data = QStringLiteral(VERSALO_TEST_DATA);
+        QTest::newRow("three texts") << data + u"/collection/three_texts.dat"_s;
+        QTest::newRow("empty collection") << data + u"/collection/empty_collection.dat"_s;
+        QTest::newRow("settings, no row") << data + u"/settings/fresh.dat"_s;
+        QTest::newRow("settings, one row") << data + u"/settings/first_close.dat"_s;
+    }
+
+    void loadAndSave_reproducesProgramFiles()
+    {
+        QFETCH(QString, path);
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+
+        QTemporaryDir dir;
+        MemTable table;
+        QVERIFY(TableFile::load(path, table).ok());
+        const QString copy = dir.filePath(u"copy.dat"_s);
+        QVERIFY(TableFile::save(copy, table).ok());
+        QFile saved(copy);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), bytes);
+    }
+
+    void emptyCollection_is39Bytes()
+    {
+        const QByteArray bytes = TableFile::write(CollectionStore::createTable());
+        QCOMPARE(bytes.size(), 39);
+        QCOMPARE(bytes, fixture(u"empty_collection.dat"_s));
+
+        MemTable table;
+        QVERIFY(TableFile::read(bytes, table).ok());
+        QCOMPARE(table.fields(), CollectionStore::createTable().fields());
+        QCOMPARE(table.recordCount(), 0);
+    }
+
+    void tableWithoutFields_writesRowCountZero()
+    {
+        MemTable table;
+        QCOMPARE(TableFile::write(table), u16(3) + u16(0) + u16(0) + u32(0));
+    }
+
+    void savedValues_takeTheirStoredForm()
+    {
+        MemTable table;
+        table.addField("m", MemTable::ftMemo);
+        table.addField("i", MemTable::ftInteger);
+        table.addField("b", MemTable::ftBoolean);
+        table.setActive(true);
+        table.insert();
+        table.setMemo(0, QByteArray(""));
+        table.setInteger(1, qint32(0xFF000005u));
+        table.setBoolean(2, true);
+        table.post();
+        const QByteArray bytes = TableFile::write(table);
+        const QByteArray rows = QByteArray(u32(1) + u32(0) + u32(4) +
+                                           QByteArray("\x05\x00\x00\xFF", 4) + u32(2) + u16(1));
+        QVERIFY(bytes.endsWith(rows));
+    }
+
+    void truncatedFile_keepsRowsReadSoFar()
+    {
+        const QByteArray whole = fixture(u"three_texts.dat"_s);
+        MemTable full;
+        QVERIFY(TableFile::read(whole, full).ok());
+
+        qsizetype previousCount = 0;
+        for (qsizetype n = 0; n < whole.size(); ++n) {
+            MemTable table;
+            table.setActive(true);
+            const FileResult result = TableFile::read(whole.left(n), table);
+            QCOMPARE(result.error(), FileResult::Error::Truncated);
+            QVERIFY(!result.message().isEmpty());
+            QVERIFY(table.isActive());
+            // Rows only ever grow with the prefix; each is the full row or its first values.
+            QVERIFY(table.recordCount() >= previousCount);
+            previousCount = table.recordCount();
+            for (qsizetype r = 0; r < table.recordCount(); ++r) {
+                const auto &row = table.rows().at(r);
+                const auto &fullRow = full.rows().at(r);
+                const bool lastRow = r == table.recordCount() - 1;
+                for (qsizetype f = 0; f < row.size(); ++f)
+                    QVERIFY(row.at(f) == fullRow.at(f) || (lastRow && row.at(f).isNull()));
+            }
+        }
+        QCOMPARE(previousCount, 3);
+
+        // Cut right after the second row's title: that row stays with its title alone.
+        const qsizetype afterTitle = whole.indexOf("Two") + 3;
+        MemTable table;
+        QCOMPARE(TableFile::read(whole.left(afterTitle), table).error(),
+                 FileResult::Error::Truncated);
+        QCOMPARE(table.recordCount(), 2);
+        QCOMPARE(table.rows().at(1).at(0), QByteArray("Two"));
+        QVERIFY(table.rows().at(1).at(1).isNull());
+    }
+
+    void badInput_givesClearErrorWithoutCrash_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<FileResult::Error>("error");
+        QTest::addColumn<int>("rows");
+
+        using E = FileResult::Error;
+        QTest::newRow("empty file") << QByteArray() << E::Truncated << 0;
+        QTest::newRow("length beyond the file")
+            << QByteArray(header({"title"}, 1) + u32(0x7FFFFFFF) + "abc") << E::Truncated << 0;
+        QTest::newRow("length FFFFFFFF")
+            << QByteArray(header({"title"}, 1) + u32(0xFFFFFFFF) + "abc") << E::Truncated << 0;
+        QTest::newRow("name length beyond the file")
+            << QByteArray(u16(3) + u16(1) + u16(60000) + "title") << E::Truncated << 0;
+        QTest::newRow("negative row count") << header({"title"}, quint32(-5)) << E::None << 0;
+        QTest::newRow("absurd row count")
+            << QByteArray(header({"title"}, 0x7FFFFFFF) + memoValue("one")) << E::Truncated << 1;
+        QTest::newRow("rows without fields") << header({}, 1000000) << E::Malformed << 0;
+        QTest::newRow("unsupported type code")
+            << QByteArray(header({"title"}, 1, 99) + memoValue("x")) << E::UnsupportedType << 0;
+        QTest::newRow("type code high byte ignored")
+            << QByteArray(header({"title"}, 1, 0x0110) + memoValue("x")) << E::None << 1;
+        QTest::newRow("field objects beyond the file")
+            << QByteArray(u16(3) + u16(0) + u16(2) + u16(1) + "x") << E::Truncated << 0;
+        QTest::newRow("xml with byte-order mark")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><DATAPACKET/>") << E::XmlForm << 0;
+        QTest::newRow("xml without declaration mark") << QByteArray("<XmL>") << E::XmlForm << 0;
+        QTest::newRow("not xml") << QByteArray("<abc") << E::Truncated << 0;
+    }
+
+    void badInput_givesClearErrorWithoutCrash()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(FileResult::Error, error);
+        QFETCH(int, rows);
+        MemTable table;
+        table.setActive(true);
+        const FileResult result = TableFile::read(bytes, table);
+        QCOMPARE(result.error(), error);
+        QCOMPARE(result.message().isEmpty(), error == FileResult::Error::None);
+        QCOMPARE(table.recordCount(), rows);
+        QVERIFY(table.isActive());
+    }
+
+    void duplicateFieldName_dropsTheLaterValues()
+    {
+        MemTable table;
+        const QByteArray bytes =
+            QByteArray(header({"title", "TITLE"}, 1) + memoValue("kept") + memoValue("dropped"));
+        QVERIFY(TableFile::read(bytes, table).ok());
+        QCOMPARE(table.rows().at(0).at(0), QByteArray("kept"));
+        QVERIFY(table.rows().at(0).at(1).isNull());
+    }
+
+    void oddValueLengths_areReadAsTheirType()
+    {
+        QByteArray bytes = u16(3) + u16(2);
+        bytes += u16(1) + "i" + u16(MemTable::ftInteger) + u16(0) + u32(0);
+        bytes += u16(1) + "b" + u16(MemTable::ftBoolean) + u16(0) + u32(0);
+        bytes += u16(0) + u32(1) + u32(2) + QByteArray("\x07\x01", 2) + u32(6) + "\0\0\0\0\0\1";
+        MemTable table;
+        QVERIFY(TableFile::read(bytes, table).ok());
+        table.setActive(true);
+        QCOMPARE(table.integer(0), 0x107);
+        QCOMPARE(table.boolean(1), false); // only the word itself counts
+        QCOMPARE(table.rows().at(0).at(0).size(), 4);
+    }
+
+    void load_missingFileLeavesTableAlone()
+    {
+        MemTable table = CollectionStore::createTable();
+        table.appendRow({"a", "b"});
+        const FileResult result = TableFile::load(u"/nonexistent/texts.dat"_s, table);
+        QCOMPARE(result.error(), FileResult::Error::OpenFailed);
+        QVERIFY(result.message().contains(u"texts.dat"_s));
+        QCOMPARE(table.recordCount(), 1);
+    }
+
+    void save_thatCannotBeWrittenReportsIt()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(u"file"_s);
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const FileResult result =
+            TableFile::save(blocker + u"/texts.dat"_s, CollectionStore::createTable());
+        QCOMPARE(result.error(), FileResult::Error::WriteFailed);
+        QVERIFY(result.message().contains(u"texts.dat"_s));
+    }
+};
+
+QTEST_MAIN(TstTableFile)
+#include "tst_table_file.moc"
