@@ -1,0 +1,327 @@
+#include "collection/collection_store.h"
+#include "collection/data_folder.h"
+#include "collection/default_collection.h"
+#include "collection/table_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The collection on disk: first start, the list operations, failed saves and damaged files.
+class TstCollectionStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray fixture(const QString &name)
+    {
+        return readFile(QStringLiteral(VERSALO_TEST_DATA) % u"/collection/"_s % name);
+    }
+
+    // A store over a collection of the given titles, each text "text of <title>".
+    static void makeCollection(const QString &path, const QStringList &titles)
+    {
+        CollectionStore store;
+        QVERIFY(store.open(path).ok());
+        for (qsizetype i = titles.size() - 1; i >= 0; --i)
+            QVERIFY(store.add(titles.at(i), u"text of "_s % titles.at(i)).ok());
+    }
+
+    static QStringList reloadedTitles(const QString &path)
+    {
+        CollectionStore store;
+        store.open(path);
+        return store.titles();
+    }
+
+private slots:
+    void defaultCollection_isTwoPlainTexts()
+    {
+        const QByteArray bytes = DefaultCollection::fileBytes();
+        // version 3, title and text as memos, no field objects, two rows
+        QCOMPARE(bytes.left(39), QByteArray("\x03\x00\x02\x00\x05\x00title\x10\x00\x00\x00\x00\x00"
+                                            "\x00\x00\x04\x00text\x10\x00\x00\x00\x00\x00\x00\x00"
+                                            "\x00\x00\x02\x00\x00\x00",
+                                            39));
+        MemTable table;
+        QVERIFY(TableFile::read(bytes, table).ok());
+        QCOMPARE(TableFile::write(table), bytes);
+        QCOMPARE(table.rows().at(0).at(0), DefaultCollection::welcomeTitle().toLatin1());
+        QCOMPARE(table.rows().at(1).at(0), DefaultCollection::practiceTitle().toLatin1());
+
+        const QByteArray welcome = DefaultCollection::welcomeText();
+        const QByteArray practice = DefaultCollection::practiceText();
+        QVERIFY2(welcome.size() > 1400 && welcome.size() < 1800,
+                 QByteArray::number(welcome.size()));
+        QVERIFY2(practice.size() > 400 && practice.size() < 600,
+                 QByteArray::number(practice.size()));
+        for (const QByteArray &text : {welcome, practice}) {
+            QVERIFY(std::all_of(text.begin(), text.end(), [](char c) { return c > 0; }));
+            QCOMPARE(text.count("\n"), text.count("\r\n")); // CR LF only
+            QCOMPARE(text.count("\r"), text.count("\r\n"));
+            QVERIFY(!text.endsWith('\n'));
+        }
+        QCOMPARE(bytes.size(), 39 + 4 * 4 + welcome.size() + practice.size() +
+                                   DefaultCollection::welcomeTitle().size() +
+                                   DefaultCollection::practiceTitle().size());
+        // The welcome names every key to try.
+        for (const char *key : {"Press A", "Press F", "Press L", "Press C", "Press B", "Press S",
+                                "Press E", "Left and Right", "Space", "Press M", "Enter", "F11"})
+            QVERIFY2(welcome.toLower().contains(QByteArray(key).toLower()), key);
+    }
+
+    void firstStart_writesDefaultCollectionAndDropsSettings()
+    {
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const QString expected = home.path() % u"/versalo"_s;
+        QCOMPARE(DataFolder::standardPath(), expected);
+
+        DataFolder folder;
+        QVERIFY(folder.prepare().ok());
+        QVERIFY(QFileInfo(expected).isDir());
+        QCOMPARE(folder.textsPath(), expected % u"/texts.dat"_s);
+        QCOMPARE(folder.settingsPath(), expected % u"/settings.dat"_s);
+        writeFile(folder.settingsPath(), "old settings");
+
+        bool installed = false;
+        QVERIFY(folder.installDefaultCollection(&installed).ok());
+        QVERIFY(installed);
+        QCOMPARE(readFile(folder.textsPath()), DefaultCollection::fileBytes());
+        QVERIFY(!QFile::exists(folder.settingsPath()));
+
+        CollectionStore store;
+        QVERIFY(store.open(folder.textsPath()).ok());
+        QCOMPARE(store.titles(), (QStringList{DefaultCollection::welcomeTitle(),
+                                              DefaultCollection::practiceTitle()}));
+        QCOMPARE(store.text(1), QString::fromLatin1(DefaultCollection::practiceText()));
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void existingTextsFile_isNeverReplaced_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("damaged") << fixture(u"three_texts.dat"_s).left(50);
+        QTest::newRow("valid") << fixture(u"three_texts.dat"_s);
+    }
+
+    void existingTextsFile_isNeverReplaced()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        DataFolder folder(dir.path());
+        QVERIFY(folder.prepare().ok());
+        writeFile(folder.textsPath(), bytes);
+        writeFile(folder.settingsPath(), "kept");
+        bool installed = true;
+        QVERIFY(folder.installDefaultCollection(&installed).ok());
+        QVERIFY(!installed);
+        QCOMPARE(readFile(folder.textsPath()), bytes);
+        QCOMPARE(readFile(folder.settingsPath()), QByteArray("kept"));
+    }
+
+    void dataFolder_createdWithMissingParents()
+    {
+        QTemporaryDir dir;
+        DataFolder folder(dir.filePath(u"a/b/versalo"_s));
+        QVERIFY(folder.prepare().ok());
+        QVERIFY(folder.isUsable());
+        QVERIFY(QFileInfo(dir.filePath(u"a/b/versalo"_s)).isDir());
+    }
+
+    void dataFolderThatCannotBeCreated_runsInMemory()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"blocker"_s), "a file, not a folder");
+        DataFolder folder(dir.filePath(u"blocker/versalo"_s));
+        const FileResult result = folder.prepare();
+        QCOMPARE(result.error(), FileResult::Error::FolderFailed);
+        QVERIFY(result.message().contains(QDir::toNativeSeparators(folder.path())));
+        QVERIFY(folder.textsPath().isEmpty());
+        QVERIFY(folder.settingsPath().isEmpty());
+        QVERIFY(folder.installDefaultCollection().ok());
+
+        // With no file behind it the collection still works for this run.
+        CollectionStore store;
+        QVERIFY(store.open(folder.textsPath()).ok());
+        QCOMPARE(store.count(), 0);
+        QVERIFY(store.add(u"t"_s, u"x"_s).ok());
+        QCOMPARE(store.titles(), QStringList{u"t"_s});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"blocker"_s});
+    }
+
+    void add_becomesRecordOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"a"_s, u"b"_s, u"c"_s});
+        CollectionStore store;
+        QVERIFY(store.open(path).ok());
+        QVERIFY(store.add(u"new"_s, u"line 1\r\nline 2"_s).ok());
+        QCOMPARE(store.titles(), (QStringList{u"new"_s, u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(store.currentPosition(), 0);
+        QCOMPARE(reloadedTitles(path), store.titles());
+        CollectionStore reloaded;
+        reloaded.open(path);
+        QCOMPARE(reloaded.text(0), u"line 1\r\nline 2"_s);
+        QCOMPARE(reloaded.text(1), u"text of a"_s);
+    }
+
+    void change_rewritesOnlyThatText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"a"_s, u"b"_s, u"c"_s});
+        CollectionStore store;
+        store.open(path);
+        QVERIFY(store.change(1, u"B"_s, u"new body"_s).ok());
+        QCOMPARE(reloadedTitles(path), (QStringList{u"a"_s, u"B"_s, u"c"_s}));
+        CollectionStore reloaded;
+        reloaded.open(path);
+        QCOMPARE(reloaded.text(1), u"new body"_s);
+        QCOMPARE(reloaded.text(2), u"text of c"_s);
+    }
+
+    void removePositionsZeroAndTwoOfFive_leavesTwoFourFive()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s});
+        CollectionStore store;
+        store.open(path);
+        QVERIFY(store.remove({0, 2, 2, 17, -1}).ok());
+        QCOMPARE(store.titles(), (QStringList{u"2"_s, u"4"_s, u"5"_s}));
+        QCOMPARE(reloadedTitles(path), store.titles());
+        QVERIFY(store.remove({0, 1, 2}).ok());
+        QCOMPARE(store.count(), 0);
+        QCOMPARE(readFile(path), fixture(u"empty_collection.dat"_s));
+    }
+
+    void textsKeepEveryCodeUnit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accents") << u"caf\u00e9 \u00fcber"_s;
+        QTest::newRow("pair") << QString::fromUtf16(u"smile \U0001F600 end");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u"x"_s;
+    }
+
+    void textsKeepEveryCodeUnit()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        CollectionStore store;
+        store.open(path);
+        QVERIFY(store.add(text, text).ok());
+        CollectionStore reloaded;
+        QVERIFY(reloaded.open(path).ok());
+        QCOMPARE(reloaded.title(0), text);
+        QCOMPARE(reloaded.text(0), text);
+    }
+
+    void failedSave_reportsAndKeepsStoreEqualToFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"a"_s, u"b"_s});
+        CollectionStore store;
+        store.open(path);
+        // Something that is not a file now stands where texts.dat was.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir(dir.path()).mkdir(u"texts.dat"_s));
+
+        FileResult result = store.add(u"new"_s, u"x"_s);
+        QCOMPARE(result.error(), FileResult::Error::WriteFailed);
+        QVERIFY(result.message().contains(u"texts.dat"_s));
+        QCOMPARE(store.titles(), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(store.change(0, u"A"_s, u"y"_s).error(), FileResult::Error::WriteFailed);
+        QCOMPARE(store.title(0), u"a"_s);
+        QCOMPARE(store.text(0), u"text of a"_s);
+        QCOMPARE(store.remove({0, 1}).error(), FileResult::Error::WriteFailed);
+        QCOMPARE(store.count(), 2);
+    }
+
+    void damagedFile_isCopiedAsideBeforeFirstWrite_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<FileResult::Error>("error");
+        QTest::addColumn<QStringList>("readTitles");
+        const QByteArray three = fixture(u"three_texts.dat"_s);
+        QTest::newRow("cut in the third row")
+            << three.left(three.indexOf("Three") + 2) << FileResult::Error::Truncated
+            << QStringList{u"One"_s, u"Two"_s};
+        QTest::newRow("empty file")
+            << QByteArray() << FileResult::Error::Truncated << QStringList();
+        QTest::newRow("xml form") << QByteArray("<?xml version=\"1.0\"?>")
+                                  << FileResult::Error::XmlForm << QStringList();
+        QTest::newRow("settings file")
+            << readFile(QStringLiteral(VERSALO_TEST_DATA) % u"/settings/first_close.dat"_s)
+            << FileResult::Error::NotACollection << QStringList();
+    }
+
+    void damagedFile_isCopiedAsideBeforeFirstWrite()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(FileResult::Error, error);
+        QFETCH(QStringList, readTitles);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        const QString copy = path % u".damaged"_s;
+        writeFile(path, bytes);
+
+        CollectionStore store;
+        const FileResult opened = store.open(path);
+        QCOMPARE(opened.error(), error);
+        QVERIFY(store.isDamaged());
+        QCOMPARE(store.damagedCopyPath(), copy);
+        QVERIFY2(opened.message().contains(QDir::toNativeSeparators(copy)),
+                 qPrintable(opened.message()));
+        QCOMPARE(store.titles(), readTitles);
+        QVERIFY(!QFile::exists(copy)); // nothing is written before a change
+
+        QVERIFY(store.add(u"new"_s, u"x"_s).ok());
+        QCOMPARE(readFile(copy), bytes);
+        QCOMPARE(reloadedTitles(path), QStringList{u"new"_s} + readTitles);
+        QVERIFY(!store.isDamaged());
+        QVERIFY(store.add(u"newer"_s, u"y"_s).ok());
+        QCOMPARE(readFile(copy), bytes);
+    }
+
+    void damagedFile_neverOverwritesAnEarlierCopy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        writeFile(path, "broken");
+        writeFile(path % u".damaged"_s, "earlier copy");
+        CollectionStore store;
+        store.open(path);
+        QCOMPARE(store.damagedCopyPath(), path % u".damaged.2"_s);
+        // Another copy appears before the save: the next free name is taken.
+        writeFile(path % u".damaged.2"_s, "second copy");
+        QVERIFY(store.add(u"t"_s, u"x"_s).ok());
+        QCOMPARE(readFile(path % u".damaged"_s), QByteArray("earlier copy"));
+        QCOMPARE(readFile(path % u".damaged.2"_s), QByteArray("second copy"));
+        QCOMPARE(readFile(path % u".damaged.3"_s), QByteArray("broken"));
+    }
+};
+
+QTEST_MAIN(TstCollectionStore)
+#include "tst_collection_store.moc"
