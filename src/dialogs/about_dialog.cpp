@@ -1,0 +1,148 @@
+#include "dialogs/about_dialog.h"
+
+#include "build_info.h"
+#include "dialogs/flat_button.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgWidget>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The black frame lies around the client area.
+constexpr int frame = 1;
+
+QFont arialPixels(int pixels)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QRect inClient(int x, int y, int w, int h)
+{
+    return {x + frame, y + frame, w, h};
+}
+} // namespace
+
+AboutDialog::AboutDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(u"Form4"_s);
+    setModal(true);
+    setFixedSize(clientWidth + 2 * frame, clientHeight + 2 * frame);
+
+    auto *logo = new QSvgWidget(u":/dialogs/about/logo.svg"_s, this);
+    logo->setObjectName(u"Image1"_s);
+    logo->setGeometry(inClient(4, 3, 47, 44));
+    m_logo = logo;
+
+    m_nameLabel = new QLabel(QString::fromUtf8(BuildInfo::applicationTitle), this);
+    m_nameLabel->setObjectName(u"Label1"_s);
+    m_nameLabel->setFont(arialPixels(16));
+    m_nameLabel->setStyleSheet(u"color: #FFFFDD; background: transparent;"_s);
+    m_nameLabel->adjustSize();
+    m_nameLabel->move(inClient(51, 3, 0, 0).topLeft());
+
+    m_linkLabel = new QLabel(QString::fromUtf8(BuildInfo::aboutLinkText), this);
+    m_linkLabel->setObjectName(u"Label2"_s);
+    QFont linkFont = arialPixels(11);
+    linkFont.setUnderline(true);
+    m_linkLabel->setFont(linkFont);
+    m_linkLabel->setTextFormat(Qt::PlainText);
+    m_linkLabel->setStyleSheet(u"color: #FFFFDD; background: transparent;"_s);
+    m_linkLabel->setCursor(Qt::PointingHandCursor);
+    m_linkLabel->adjustSize();
+    m_linkLabel->move(inClient(201, 3, 0, 0).topLeft());
+    m_linkLabel->installEventFilter(this);
+
+    m_closeButton = new FlatButton(tr("Close"), this);
+    m_closeButton->setObjectName(u"FlatButton1"_s);
+    m_closeButton->setGeometry(inClient(231, 101, 75, 25));
+    m_closeButton->setFont(arialPixels(13));
+    m_closeButton->setFaceColor(QColor(70, 70, 70));
+    m_closeButton->setDownColor(QColor(55, 55, 55));
+    m_closeButton->setCaptionColor(QColor(192, 192, 192));
+    m_closeButton->setFrameColor(QColor(128, 128, 128));
+    connect(m_closeButton, &FlatButton::clicked, this, &AboutDialog::reject);
+}
+
+void AboutDialog::setUrlOpener(UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+}
+
+QUrl AboutDialog::linkUrl() const
+{
+    return QUrl(QString::fromUtf8(BuildInfo::aboutLinkUrl));
+}
+
+int AboutDialog::showCentredOn(QWidget *anchor)
+{
+    centreOn(anchor);
+    return exec();
+}
+
+void AboutDialog::centreOn(QWidget *anchor)
+{
+    if (!anchor && parentWidget())
+        anchor = parentWidget()->window();
+    QRect area;
+    if (anchor)
+        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    move(area.left() + area.width() / 2 - width() / 2,
+         area.top() + area.height() / 2 - height() / 2);
+}
+
+void AboutDialog::openLink()
+{
+    // Closed first, so that the browser comes up in front of the main window, not the box.
+    reject();
+    if (m_openUrl)
+        m_openUrl(linkUrl());
+}
+
+void AboutDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void AboutDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QRect client = rect().adjusted(frame, frame, -frame, -frame);
+    QLinearGradient gradient(client.topLeft(), client.bottomLeft());
+    gradient.setColorAt(0.0, QColor(128, 128, 128));
+    gradient.setColorAt(1.0, QColor(70, 70, 70));
+    painter.fillRect(client, gradient);
+}
+
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_linkLabel && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton &&
+            m_linkLabel->rect().contains(mouse->position().toPoint())) {
+            openLink();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,184 @@
+#include "dialogs/help_panel.h"
+
+#include "collection/flat_scroll_bar.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/flat_button.h"
+#include "dialogs/help_view.h"
+#include "practice/view_metrics.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QPainter>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QColor panelColor(70, 70, 70);
+const QColor barColor(55, 55, 55);
+const QColor grey(128, 128, 128);
+const QColor silver(192, 192, 192);
+
+QFont pixelFont(const QString &family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+FlatButton *makeButton(const QString &objectName, const QString &caption, QPoint at,
+                       QWidget *parent)
+{
+    auto *button = new FlatButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(QRect(at, QSize(74, 25)));
+    button->setFont(pixelFont(u"Arial"_s, 13));
+    button->setFaceColor(barColor);
+    button->setDownColor(panelColor);
+    button->setCaptionColor(grey.lighter(130));
+    button->setFrameColor(grey);
+    return button;
+}
+} // namespace
+
+HelpPanel::HelpPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Panel8"_s);
+    // The panel paints its own background and bar, whatever a style sheet up the tree says.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(433, 562);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(u"Panel9"_s);
+    m_bar->setAttribute(Qt::WA_StyledBackground);
+    m_bar->setStyleSheet(u"#Panel9 { background: #373737; }"_s);
+    m_closeButton = makeButton(u"FlatButton6"_s, tr("Close"), QPoint(3, 5), m_bar);
+    m_aboutButton = makeButton(u"FlatButton7"_s, tr("About"), QPoint(83, 5), m_bar);
+    connect(m_closeButton, &FlatButton::clicked, this, &HelpPanel::closePanel);
+    connect(m_aboutButton, &FlatButton::clicked, this, &HelpPanel::showAbout);
+
+    m_view = new HelpView(this);
+    m_view->setObjectName(u"RichView2"_s);
+    m_view->setFont(pixelFont(u"Courier New"_s, 13));
+    m_view->setColors(silver, panelColor);
+    m_view->setText(helpLines().join(u"\r\n"_s));
+
+    m_scrollBar = new FlatScrollBar(this);
+    m_scrollBar->setObjectName(u"ScrollBar2"_s);
+    m_scrollBar->setColors(grey, panelColor, grey);
+    m_scrollBar->setSingleStep(1);
+
+    // A move of the bar scrolls the text; a scroll of the text (wheel) moves the bar without
+    // echoing back.
+    connect(m_scrollBar, &FlatScrollBar::valueChanged, m_view, &HelpView::setTopLine);
+    connect(m_view, &HelpView::topLineChanged, this, [this](int line) {
+        const QSignalBlocker blocker(m_scrollBar);
+        m_scrollBar->setValue(line);
+    });
+
+    m_aboutDialog = new AboutDialog(this);
+
+    layoutChildren();
+    hide();
+}
+
+QStringList HelpPanel::helpLines()
+{
+    QFile file(u":/dialogs/help/help_text.txt"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(u'\r');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.split(u'\n');
+}
+
+void HelpPanel::showOver(const QRect &area)
+{
+    setGeometry(area);
+    layoutChildren();
+    synchroniseScrollBar();
+    raise();
+    show();
+}
+
+void HelpPanel::follow(QWidget *target)
+{
+    if (m_target)
+        m_target->removeEventFilter(this);
+    m_target = target;
+    if (m_target) {
+        m_target->installEventFilter(this);
+        placeOverTarget();
+    }
+}
+
+void HelpPanel::synchroniseScrollBar()
+{
+    const ScrollBarSetup setup = ViewMetrics::synchroniseScrollBar(
+        m_view->height(), m_view->lineHeight(), m_view->lineCount(), m_scrollBar->height());
+    const QSignalBlocker blocker(m_scrollBar);
+    m_scrollBar->setRange(setup.minimum, qMax(setup.minimum, setup.maximum));
+    // The thumb's share of the groove is the share of the text that shows.
+    m_scrollBar->setPageStep(qMax(1, m_view->visibleLineCount()));
+    m_scrollBar->setValue(m_view->topLine());
+    m_scrollBar->setVisible(setup.visible);
+}
+
+void HelpPanel::closePanel()
+{
+    if (isHidden())
+        return;
+    hide();
+    emit closed();
+}
+
+void HelpPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), panelColor);
+}
+
+void HelpPanel::resizeEvent(QResizeEvent *)
+{
+    layoutChildren();
+    synchroniseScrollBar();
+}
+
+bool HelpPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_target && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverTarget();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpPanel::layoutChildren()
+{
+    const int w = width();
+    const int h = height();
+    m_bar->setGeometry(0, 0, w, barHeight);
+    const int textWidth = qMax(0, w - scrollBarWidth);
+    const int textHeight = qMax(0, h - barHeight);
+    m_view->setGeometry(0, barHeight, textWidth, textHeight);
+    m_scrollBar->setGeometry(textWidth, barHeight, scrollBarWidth, textHeight);
+}
+
+void HelpPanel::placeOverTarget()
+{
+    if (!m_target || !parentWidget())
+        return;
+    const QPoint topLeft = m_target->mapTo(m_target->window(), QPoint(0, 0));
+    const QPoint inParent = parentWidget()->mapFrom(parentWidget()->window(), topLeft);
+    setGeometry(QRect(inParent, m_target->size()));
+    // A hidden panel gets its resize event only when shown; keep the bar right meanwhile.
+    layoutChildren();
+    synchroniseScrollBar();
+}
+
+void HelpPanel::showAbout()
+{
+    // The panel stays open behind the dialog.
+    m_aboutDialog->showCentredOn(window());
+}
