@@ -125,16 +125,14 @@ TextEditor::TextEditor(QWidget *parent)
     m_scrollBar->setColors(grey, panelColor, grey);
     m_scrollBar->hide();
 
-    // The text area scrolls itself (wheel, caret, typing) through its own hidden bar; ours
-    // mirrors it without echoing back, and a move of ours scrolls the text.
-    QScrollBar *inner = m_textArea->verticalScrollBar();
-    connect(inner, &QScrollBar::rangeChanged, this, &TextEditor::syncScrollBar);
-    connect(inner, &QScrollBar::valueChanged, this, [this](int line) {
-        const QSignalBlocker blocker(m_scrollBar);
-        m_scrollBar->setValue(line);
-    });
-    connect(m_scrollBar, &QScrollBar::valueChanged, this, &TextEditor::scrollTextTo);
+    // The text area scrolls itself (wheel, caret, typing) through its own hidden bar, often
+    // without a signal from that bar; every repaint request follows such a change, so ours
+    // copies the hidden bar then, without echoing back. A move of ours scrolls the text.
+    connect(m_textArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            &TextEditor::syncScrollBar);
+    connect(m_textArea, &QPlainTextEdit::updateRequest, this, &TextEditor::syncScrollBar);
     connect(m_textArea, &QPlainTextEdit::textChanged, this, &TextEditor::syncScrollBar);
+    connect(m_scrollBar, &QScrollBar::valueChanged, this, &TextEditor::scrollTextTo);
 
     layoutChildren();
 }

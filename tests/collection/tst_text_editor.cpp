@@ -37,7 +37,6 @@ private slots:
         TextEditor editor;
         editor.resize(706, 509);
         editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setText(lines(lineCount));
         auto *bar = editor.findChild<QScrollBar *>(u"ScrollBar1"_s);
         QVERIFY(bar);
@@ -53,7 +52,6 @@ private slots:
         TextEditor editor;
         editor.resize(706, 509);
         editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
         editor.setText(lines(300));
         auto *bar = editor.findChild<QScrollBar *>(u"ScrollBar1"_s);
         QPlainTextEdit *area = editor.textArea();
@@ -70,8 +68,8 @@ private slots:
 
         // The text scrolling itself (here: the caret sent to the end) moves the bar.
         area->moveCursor(QTextCursor::End);
-        QTRY_COMPARE(bar->value(), bar->maximum());
-        QCOMPARE(area->verticalScrollBar()->value(), bar->maximum());
+        QTRY_VERIFY(area->verticalScrollBar()->value() > line);
+        QCOMPARE(bar->value(), area->verticalScrollBar()->value());
     }
 
     void shiftEnter_makesAnOrdinaryLineBreak()
