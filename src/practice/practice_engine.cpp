@@ -8,6 +8,27 @@
 
 #include <algorithm>
 
+namespace {
+
+// QString::number allocates a string per width; the widths list gets one per token.
+void appendNumber(QString &out, int value)
+{
+    char16_t digits[12];
+    int n = 0;
+    const bool negative = value < 0;
+    unsigned int v = negative ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        out.append(u'-');
+    while (n > 0)
+        out.append(QChar(digits[--n]));
+}
+
+} // namespace
+
 bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, RandomSource &random)
 {
     if (m_state.renderSuspended())
@@ -78,15 +99,15 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
         QString t = r.wordList.at(k);
         const bool m = r.mask.at(k);
 
-        const int width = firstLetterFlag
-                              ? measure.width(WordTransforms::firstLetter(t, blanks, m, dashFirst))
-                              : measure.width(t);
-        r.lineWordWidths[line].append(QString::number(width));
+        QString first = WordTransforms::firstLetter(t, blanks, m, dashFirst);
+        const int width = measure.width(firstLetterFlag ? first : t);
+        appendNumber(r.lineWordWidths[line], width);
         r.lineWordWidths[line].append(u',');
 
-        if (coverFlag)
+        if (coverFlag && m) {
             t = WordTransforms::cover(t, m);
-        const QString first = WordTransforms::firstLetter(t, blanks, m, dashFirst);
+            first = WordTransforms::firstLetter(t, blanks, m, dashFirst);
+        }
         const QString scrambled = WordTransforms::scramble(t, wholeWord, m, random);
 
         r.lineWords[line].append(t);

@@ -4,6 +4,7 @@
 #include "practice/string_manager.h"
 
 #include <QTextBoundaryFinder>
+#include <QVarLengthArray>
 
 #include <utility>
 
@@ -34,22 +35,16 @@ CoreSpan findCore(QStringView token)
     return span;
 }
 
-QString withCore(const QString &token, CoreSpan span, QStringView newCore)
-{
-    QString out;
-    out.reserve(token.size() - (span.end - span.start) + newCore.size());
-    out.append(QStringView(token).first(span.start));
-    out.append(newCore);
-    out.append(QStringView(token).sliced(span.end));
-    return out;
-}
-
 } // namespace
 
-QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
+namespace {
+
+// Grapheme boundaries of a word core: most words are short, so they live on the stack.
+using Boundaries = QVarLengthArray<qsizetype, 32>;
+
+void findBoundaries(QStringView text, Boundaries &bounds)
 {
-    QList<qsizetype> bounds;
-    bounds.reserve(text.size() + 1);
+    bounds.clear();
     // Below U+0300 there are no combining marks and no surrogates: each code unit is a
     // character of its own, and the boundary finder's set-up is not worth paying for.
     bool simple = true;
@@ -60,9 +55,10 @@ QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
         }
     }
     if (simple) {
+        bounds.resize(text.size() + 1);
         for (qsizetype i = 0; i <= text.size(); ++i)
-            bounds.append(i);
-        return bounds;
+            bounds[i] = i;
+        return;
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
     bounds.append(0);
@@ -73,7 +69,15 @@ QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
     }
     if (bounds.last() != text.size())
         bounds.append(text.size());
-    return bounds;
+}
+
+} // namespace
+
+QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
+{
+    Boundaries bounds;
+    findBoundaries(text, bounds);
+    return QList<qsizetype>(bounds.begin(), bounds.end());
 }
 
 QString WordTransforms::firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst)
@@ -86,18 +90,19 @@ QString WordTransforms::firstLetter(const QString &token, bool dashes, bool mask
     if (span.isEmpty())
         return token;
     const QStringView core = QStringView(token).sliced(span.start, span.end - span.start);
-    const QList<qsizetype> bounds = clusterBoundaries(core);
+    Boundaries bounds;
+    findBoundaries(core, bounds);
     const qsizetype characters = bounds.size() - 1;
-    QString replacement;
-    if (dashes) {
-        if (dashFirst)
-            replacement.fill(hyphenMinus, characters);
-        else
-            replacement = core.first(bounds.at(1)) % QString(characters - 1, hyphenMinus);
-    } else {
-        replacement = core.first(bounds.at(1)).toString();
-    }
-    return withCore(token, span, replacement);
+    const qsizetype firstLength = dashes && dashFirst ? 0 : bounds[1];
+    const qsizetype dashCount = dashes ? (dashFirst ? characters : characters - 1) : 0;
+
+    QString out;
+    out.reserve(token.size() - core.size() + firstLength + dashCount);
+    out.append(QStringView(token).first(span.start));
+    out.append(core.first(firstLength));
+    out.resize(out.size() + dashCount, hyphenMinus);
+    out.append(QStringView(token).sliced(span.end));
+    return out;
 }
 
 QString WordTransforms::cover(const QString &token, bool masked)
@@ -107,8 +112,14 @@ QString WordTransforms::cover(const QString &token, bool masked)
     const CoreSpan span = findCore(token);
     if (span.isEmpty())
         return token;
-    const QStringView core = QStringView(token).sliced(span.start, span.end - span.start);
-    return withCore(token, span, QString(coverMark % core % coverMark));
+    QString out;
+    out.reserve(token.size() + 2);
+    out.append(QStringView(token).first(span.start));
+    out.append(coverMark);
+    out.append(QStringView(token).sliced(span.start, span.end - span.start));
+    out.append(coverMark);
+    out.append(QStringView(token).sliced(span.end));
+    return out;
 }
 
 QString WordTransforms::scramble(const QString &token, bool wholeWord, bool masked,
@@ -122,7 +133,8 @@ QString WordTransforms::scramble(const QString &token, bool wholeWord, bool mask
     const QStringView core = QStringView(token).sliced(span.start, span.end - span.start);
     if (StringManager::containsDigit(core))
         return token;
-    const QList<qsizetype> bounds = clusterBoundaries(core);
+    Boundaries bounds;
+    findBoundaries(core, bounds);
     const qsizetype characters = bounds.size() - 1;
     if (!wholeWord && characters < 4)
         return token;
@@ -130,21 +142,22 @@ QString WordTransforms::scramble(const QString &token, bool wholeWord, bool mask
     // Shuffle the clusters by index; the first and last stay out of it inside a word.
     const qsizetype first = wholeWord ? 0 : 1;
     const qsizetype last = wholeWord ? characters : characters - 1;
-    QList<qsizetype> order;
-    order.reserve(characters);
+    QVarLengthArray<qsizetype, 32> order(characters);
     for (qsizetype c = 0; c < characters; ++c)
-        order.append(c);
+        order[c] = c;
     const int length = int(last - first);
     for (int swap = 0; swap < scrambleSwaps; ++swap) {
         const int i = random.below(length);
         const int j = random.below(length);
         std::swap(order[first + i], order[first + j]);
     }
-    QString shuffled;
-    shuffled.reserve(core.size());
+    QString out;
+    out.reserve(token.size());
+    out.append(QStringView(token).first(span.start));
     for (qsizetype c : std::as_const(order))
-        shuffled.append(core.sliced(bounds.at(c), bounds.at(c + 1) - bounds.at(c)));
-    return withCore(token, span, shuffled);
+        out.append(core.sliced(bounds[c], bounds[c + 1] - bounds[c]));
+    out.append(QStringView(token).sliced(span.end));
+    return out;
 }
 
 int WordTransforms::beginningsLine(QStringList &tokens, int amount, bool dashFirst)

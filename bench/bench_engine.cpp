@@ -1,0 +1,189 @@
+// The practice engine on texts of three sizes: the word list, the selection of hidden words and
+// a whole render, against the one layout of the text that any view has to pay for.
+
+#include "practice/display_layout.h"
+#include "practice/fixed_pitch_measure.h"
+#include "practice/font_text_measure.h"
+#include "practice/practice_engine.h"
+#include "practice/random_source.h"
+#include "practice/word_list.h"
+#include "practice/word_selection.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qreal layoutWidth = 616;
+
+QFont viewFont()
+{
+    QFont font(u"Courier New"_s);
+    font.setPointSize(10);
+    return font;
+}
+
+// A text of about `bytes` characters, lines of 5 to 9 words with some punctuation, always the
+// same for a size.
+QString generatedText(qsizetype bytes)
+{
+    static const QStringList words{
+        u"the"_s,    u"and"_s,       u"of"_s,      u"memory"_s,    u"river"_s,   u"light"_s,
+        u"silent"_s, u"morning"_s,   u"don't"_s,   u"heart"_s,     u"over"_s,    u"wander"_s,
+        u"stone"_s,  u"golden"_s,    u"a"_s,       u"to"_s,        u"whisper"_s, u"1990"_s,
+        u"naïve"_s,  u"élan"_s,      u"through"_s, u"forgotten"_s, u"sea"_s,     u"in"_s,
+        u"upon"_s,   u"well-known"_s};
+    static const QStringList endings{u" "_s, u" "_s, u" "_s, u", "_s, u"; "_s, u" — "_s};
+    QRandomGenerator random{quint32(bytes)};
+    QString text;
+    text.reserve(bytes + 100);
+    while (text.size() < bytes) {
+        const int count = 5 + random.bounded(5);
+        for (int i = 0; i < count; ++i) {
+            text += words.at(random.bounded(int(words.size())));
+            text += i + 1 < count ? endings.at(random.bounded(int(endings.size()))) : u"."_s;
+        }
+        text += u"\r\n"_s;
+    }
+    return text;
+}
+
+struct Sample
+{
+    QString text;
+    QStringList lines;
+};
+
+const Sample &sample(int kilobytes)
+{
+    static QHash<int, Sample> samples;
+    auto found = samples.find(kilobytes);
+    if (found == samples.end()) {
+        Sample s;
+        s.text = generatedText(qsizetype(kilobytes) * 1024);
+        s.lines = DisplayLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
+        found = samples.insert(kilobytes, s);
+    }
+    return found.value();
+}
+
+void setCounters(benchmark::State &state, const Sample &s)
+{
+    state.counters["lines"] = double(s.lines.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * s.text.size());
+}
+
+void BM_Layout(benchmark::State &state)
+{
+    const Sample &s = sample(int(state.range(0)));
+    const QFont font = viewFont();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DisplayLayout::wrapDisplayLines(s.text, font, layoutWidth));
+    setCounters(state, s);
+}
+
+void BM_WordList(benchmark::State &state)
+{
+    const Sample &s = sample(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WordList::build(s.lines));
+    state.counters["entries"] = double(WordList::build(s.lines).size());
+    setCounters(state, s);
+}
+
+void BM_Selection(benchmark::State &state)
+{
+    const Sample &s = sample(int(state.range(0)));
+    const qsizetype count = WordList::build(s.lines).size();
+    SeededRandomSource random(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WordSelection::selectHiddenWords(count, 5, false, false, random));
+    setCounters(state, s);
+}
+
+// A whole render with new hidden words; range(1) is the mode index.
+void renderBenchmark(benchmark::State &state, const TextMeasure &measure)
+{
+    const Sample &s = sample(int(state.range(0)));
+    PracticeEngine engine;
+    engine.setDisplayLines(s.lines);
+    engine.state().selectMode(Modes::fromIndex(int(state.range(1))));
+    engine.state().setAmount(5);
+    SeededRandomSource random(1);
+    for (auto _ : state) {
+        engine.render(true, measure, random);
+        benchmark::DoNotOptimize(engine.result().linesToShow.constData());
+    }
+    setCounters(state, s);
+}
+
+void BM_RenderFixedPitch(benchmark::State &state)
+{
+    renderBenchmark(state, FixedPitchMeasure(8));
+}
+
+void BM_RenderFont(benchmark::State &state)
+{
+    const FontTextMeasure measure(viewFont());
+    renderBenchmark(state, measure);
+}
+
+// The first render after a font change, with no widths remembered yet.
+void BM_RenderFontCold(benchmark::State &state)
+{
+    const Sample &s = sample(int(state.range(0)));
+    PracticeEngine engine;
+    engine.setDisplayLines(s.lines);
+    engine.state().selectMode(Modes::fromIndex(int(state.range(1))));
+    engine.state().setAmount(5);
+    SeededRandomSource random(1);
+    for (auto _ : state) {
+        const FontTextMeasure measure(viewFont());
+        engine.render(true, measure, random);
+        benchmark::DoNotOptimize(engine.result().linesToShow.constData());
+    }
+    setCounters(state, s);
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048})
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void sizesAndModes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048}) {
+        for (int mode : {int(Mode::Blanks), int(Mode::CoverText), int(Mode::ScrambleWords)})
+            b->Args({kb, mode});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Layout)->Apply(sizes);
+BENCHMARK(BM_WordList)->Apply(sizes);
+BENCHMARK(BM_Selection)->Apply(sizes);
+BENCHMARK(BM_RenderFixedPitch)->Apply(sizesAndModes);
+BENCHMARK(BM_RenderFont)->Apply(sizesAndModes);
+BENCHMARK(BM_RenderFontCold)->Apply(sizesAndModes);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
