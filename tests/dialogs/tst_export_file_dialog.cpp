@@ -1,0 +1,85 @@
+#include "dialogs/export_file_dialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+class TestExportFileDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dialog_offersHtmFilesAndConfirmsOverwrite();
+    void typedName_getsHtmAndIsOfferedAgain();
+    void cancel_givesNoPath();
+};
+
+namespace {
+// Acts on the file dialog once it is up.
+void whenDialogShown(const std::function<void(QFileDialog *)> &action)
+{
+    QTimer::singleShot(0, qApp, [action] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        action(dialog);
+    });
+}
+} // namespace
+
+void TestExportFileDialog::initTestCase()
+{
+    // The dialog of the toolkit itself, so that the test can type into it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
+
+void TestExportFileDialog::dialog_offersHtmFilesAndConfirmsOverwrite()
+{
+    QFileDialog dialog;
+    ExportFileDialog::configure(dialog);
+    QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog.nameFilters(), QStringList{u"Html files (*.htm)"_s});
+    QCOMPARE(dialog.defaultSuffix(), u"htm"_s);
+    QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+void TestExportFileDialog::typedName_getsHtmAndIsOfferedAgain()
+{
+    QTemporaryDir dir;
+    ExportFileDialog asker;
+    whenDialogShown([&](QFileDialog *dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"poem"_s);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const QString expected = QDir(dir.path()).filePath(u"poem.htm"_s);
+    QCOMPARE(asker.askPath(nullptr), expected);
+
+    QString offered;
+    whenDialogShown([&](QFileDialog *dialog) {
+        offered = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    QCOMPARE(asker.askPath(nullptr), QString());
+    QCOMPARE(offered, expected);
+    QCOMPARE(asker.lastPath(), expected);
+}
+
+void TestExportFileDialog::cancel_givesNoPath()
+{
+    ExportFileDialog asker;
+    whenDialogShown([](QFileDialog *dialog) { dialog->reject(); });
+    QCOMPARE(asker.askPath(nullptr), QString());
+    QVERIFY(asker.lastPath().isEmpty());
+}
+
+QTEST_MAIN(TestExportFileDialog)
+#include "tst_export_file_dialog.moc"
