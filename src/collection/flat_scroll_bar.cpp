@@ -8,7 +8,7 @@
 namespace {
 void drawArrow(QPainter &painter, const QRectF &box, bool up, const QColor &color)
 {
-    const qreal half = std::min(box.width(), box.height()) / 4.0;
+    const qreal half = std::min(box.width(), box.height()) / 3.0;
     const QPointF c = box.center();
     QPainterPath path;
     if (up) {
