@@ -80,18 +80,43 @@ QByteArray normalisedValue(quint16 type, QByteArray bytes)
     }
 }
 
-void appendU16(QByteArray &out, quint16 value)
+// The whole table in file order, handed to put(data, size) piece by piece.
+template<typename Put> void emitTable(const MemTable &table, Put &&put)
 {
-    char buffer[2];
-    qToLittleEndian(value, buffer);
-    out.append(buffer, 2);
-}
+    const auto putU16 = [&](quint16 value) {
+        char buffer[2];
+        qToLittleEndian(value, buffer);
+        put(buffer, 2);
+    };
+    const auto putU32 = [&](quint32 value) {
+        char buffer[4];
+        qToLittleEndian(value, buffer);
+        put(buffer, 4);
+    };
 
-void appendU32(QByteArray &out, quint32 value)
-{
-    char buffer[4];
-    qToLittleEndian(value, buffer);
-    out.append(buffer, 4);
+    const auto &fields = table.fields();
+    putU16(TableFile::writtenVersion);
+    putU16(quint16(fields.size()));
+    for (const auto &field : fields) {
+        putU16(quint16(field.name.size()));
+        put(field.name.constData(), field.name.size());
+        putU16(field.type);
+        putU16(field.size);
+        putU32(quint32(field.precision));
+    }
+    putU16(0); // no field-object entries
+    if (fields.isEmpty()) {
+        putU32(0);
+        return;
+    }
+    putU32(quint32(table.rows().size()));
+    for (const auto &row : table.rows()) {
+        for (const QByteArray &value : row) {
+            putU32(quint32(value.size()));
+            if (!value.isEmpty())
+                put(value.constData(), value.size());
+        }
+    }
 }
 
 } // namespace
@@ -110,40 +135,16 @@ bool TableFile::looksLikeXml(QByteArrayView bytes)
 
 QByteArray TableFile::write(const MemTable &table)
 {
-    const auto &fields = table.fields();
-    const auto &rows = table.rows();
-
     qsizetype total = 2 + 2 + 2 + 4;
-    for (const auto &field : fields)
+    for (const auto &field : table.fields())
         total += 2 + field.name.size() + 2 + 2 + 4;
-    for (const auto &row : rows) {
+    for (const auto &row : table.rows()) {
         for (const QByteArray &value : row)
             total += 4 + value.size();
     }
-
     QByteArray out;
     out.reserve(total);
-    appendU16(out, writtenVersion);
-    appendU16(out, quint16(fields.size()));
-    for (const auto &field : fields) {
-        appendU16(out, quint16(field.name.size()));
-        out.append(field.name);
-        appendU16(out, field.type);
-        appendU16(out, field.size);
-        appendU32(out, quint32(field.precision));
-    }
-    appendU16(out, 0); // no field-object entries
-    if (fields.isEmpty()) {
-        appendU32(out, 0);
-        return out;
-    }
-    appendU32(out, quint32(rows.size()));
-    for (const auto &row : rows) {
-        for (const QByteArray &value : row) {
-            appendU32(out, quint32(value.size()));
-            out.append(value);
-        }
-    }
+    emitTable(table, [&out](const char *data, qsizetype size) { out.append(data, size); });
     return out;
 }
 
@@ -287,6 +288,7 @@ FileResult TableFile::load(const QString &path, MemTable &table)
 
 FileResult TableFile::save(const QString &path, const MemTable &table)
 {
+    // One write of the finished bytes is faster than streaming the values to the file.
     return saveBytes(path, write(table));
 }
 
