@@ -1,13 +1,251 @@
 #pragma once
 
+#include "collection/collection_store.h"
+#include "collection/data_folder.h"
+#include "practice/mode.h"
+#include "practice/practice_engine.h"
+#include "settings/settings.h"
+#include "settings/settings_store.h"
+
+#include <QPointer>
 #include <QWidget>
 
-// The frameless main window: chrome, practice panel and the overlays laid over it.
+#include <array>
+#include <functional>
+#include <memory>
+
+class FontTextMeasure;
+class KeyDispatcher;
+class PictureButton;
+class PracticePanel;
+class PracticeView;
+class RandomSource;
+struct ColorScheme;
+
+// The frameless main window: its painted chrome, the practice panel in the middle, the side
+// toolbar, and the commands that the mouse, the keyboard and the panels laid over it give.
+// It owns the practice engine, the collection and the settings of a run.
+//
+// Other panels plug in here: the collection, editor and help panels as overlays that cover
+// the practice panel exactly (setOverlay), the options panel inside the practice panel
+// (setOptionsPanel); the toolbar pictures only emit their requests.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
+    // Corner diameter of the window's rounded shape while it is not in full screen.
+    static constexpr int cornerDiameter = 50;
+
+    enum class Overlay { Collection, Editor, Help };
+
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // --- integration points -------------------------------------------------------------
+
+    // Makes the panel a child of the window, laid exactly over the practice panel on every
+    // layout pass; it starts hidden. Passing nullptr forgets the slot's panel.
+    void setOverlay(Overlay kind, QWidget *panel);
+    QWidget *overlay(Overlay kind) const;
+    bool isOverlayVisible(Overlay kind) const;
+    // Places the overlay over the practice panel, raises it and shows it.
+    void showOverlay(Overlay kind);
+    void hideOverlay(Overlay kind);
+    // True while the editor or the collection panel is shown: the letter keys then belong to
+    // the focused control.
+    bool isKeyboardTakenByPanel() const;
+
+    // The options panel lies inside the practice panel; every layout pass hides it, and the
+    // reveal bubble stays behind it while it is open.
+    void setOptionsPanel(QWidget *panel);
+    QWidget *optionsPanel() const { return m_optionsPanel; }
+
+    PracticePanel *practicePanel() const { return m_panel; }
+    PracticeView *practiceView() const;
+    PracticeEngine &engine() { return m_engine; }
+    const PracticeEngine &engine() const { return m_engine; }
+    CollectionStore &collection() { return m_collection; }
+    const DataFolder &dataFolder() const { return m_dataFolder; }
+
+    // The text on screen and its place in the collection list (settings key item).
+    QString currentTitle() const { return m_currentTitle; }
+    QString currentText() const { return m_currentText; }
+    qsizetype currentItem() const { return m_currentItem; }
+    void setCurrentItem(qsizetype position) { m_currentItem = position; }
+
+    // Options as they stand; optionsChanged() follows every change.
+    bool lineNumbers() const { return m_lineNumbers; }
+    bool revealWholeLine() const { return m_revealWholeLine; }
+    bool revealOnClick() const { return m_revealOnClick; }
+    bool hintsEnabled() const { return m_hintsEnabled; }
+    bool isBold() const;
+    bool isItalic() const;
+    int fontSize() const { return m_fontSize; }
+    qint32 fontColor() const { return m_fontColor; }
+    qint32 backgroundColor() const { return m_backgroundColor; }
+    int backgroundImageIndex() const { return m_backgroundImageIndex; }
+    bool isBottomBarShown() const;
+    bool isFullScreenState() const { return isFullScreen(); }
+    bool isQuickRevealActive() const { return m_quickRevealActive; }
+    bool isReady() const { return m_ready; }
+    // What the settings file would receive if the window closed now.
+    Settings currentSettings() const;
+
+    // Where the hint bubble goes: the practice panel's bounds and the lower edge of the
+    // practice view, in this window's coordinates.
+    QRect practicePanelGeometry() const;
+    int practiceViewBottom() const;
+    int lineHeight() const;
+
+    // For tests: a seeded generator, and a sink for the messages that would open a dialog.
+    void setRandomSource(std::unique_ptr<RandomSource> random);
+    void setMessageHandler(std::function<void(const QString &)> handler);
+
+public slots:
+    // --- commands: what the mode labels, keys and panels ask for --------------------------
+    void selectMode(Mode mode);
+    void toggleSpread();
+    void setAmount(int amount);
+    void stepAmount(int delta);
+    // Up is -1, Down +1, wrapping round the eight modes.
+    void stepModeCycle(int delta);
+    void changeFontSize(int size);
+    void enlargeFont();
+    void reduceFont();
+    void resetFont();
+    void startQuickReveal();
+    void endQuickReveal();
+    void toggleBottomBar();
+    void toggleFullScreen();
+
+    // A text chosen from the collection or accepted in the editor: the title goes to the title
+    // strip, the text to the view with new hidden words.
+    void loadText(const QString &title, const QString &text);
+    // Selects the collection entry at the position and loads it.
+    void loadItem(qsizetype position);
+
+    void setLineNumbers(bool on);
+    void setRevealWholeLine(bool on);
+    void setRevealOnClick(bool on);
+    void setBold(bool on);
+    void setItalic(bool on);
+    void setHintsEnabled(bool on);
+    void applyColorScheme(const ColorScheme &scheme);
+    void setColors(qint32 fontColor, qint32 backgroundColor, int backgroundImageIndex);
+
+    // The main window's key preview; never consumes the key.
+    void dispatchKey(int key, Qt::KeyboardModifiers modifiers);
+    void dispatchKeyRelease(int key);
+
+    void rebuildDisplayLines();
+    void render(bool newHiddenWords);
+    void hideRevealBubble();
+    void layoutPass();
+
+signals:
+    // The toolbar pictures and the key M.
+    void collectionRequested();
+    void addTextRequested();
+    void editTextRequested();
+    void helpRequested();
+    void optionsRequested();
+    void exportRequested();
+    // A press on the window's background and the bottom-bar toggle hide the hint bubble.
+    void hideHintRequested();
+    void hintsEnabledChanged(bool on);
+    // Any option flag, font style or colour changed, also by the keys N, W and H.
+    void optionsChanged();
+    // After every layout pass, for the panels that keep their own scroll bars in step.
+    void layoutPassed();
+    // After every render that reached the view.
+    void rendered();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void buildChrome();
+    void connectPractice();
+    void startUp();
+    void prepareFirstShow();
+    void applySettings(const Settings &settings);
+    void saveSettings();
+    void report(const QString &message);
+
+    void setWindowShape(int diameter);
+    void placeChrome();
+    void applyViewFont(const QFont &font);
+    QFont viewFont() const;
+    void showRenderedLines();
+    void syncScrollBar();
+    void syncAmountTrackBar();
+    void refreshLineNumbers();
+    void updateWordCounter();
+    void revealAt(QPoint position);
+    void onViewMouseMoved(QPoint position);
+    void onViewMousePressed(QPoint position);
+    void onViewTopLineChanged(int topLine);
+    void onScrollBarMoved(int value);
+    void markActiveMode();
+    void focusPracticeView();
+
+    PracticePanel *m_panel = nullptr;
+    PictureButton *m_titlePicture = nullptr;      // Image2
+    PictureButton *m_closeButton = nullptr;       // Image3
+    PictureButton *m_fontLarger = nullptr;        // Image4
+    PictureButton *m_fontSmaller = nullptr;       // Image5
+    PictureButton *m_collectionButton = nullptr;  // Image6
+    PictureButton *m_addTextButton = nullptr;     // Image7
+    PictureButton *m_editTextButton = nullptr;    // Image8
+    PictureButton *m_helpButton = nullptr;        // Image9
+    PictureButton *m_quickRevealButton = nullptr; // Image10
+    PictureButton *m_optionsButton = nullptr;     // Image11
+    PictureButton *m_bottomBarToggle = nullptr;   // Image12
+    PictureButton *m_resizeGrip = nullptr;        // Image13
+    KeyDispatcher *m_keyDispatcher = nullptr;
+
+    std::array<QPointer<QWidget>, 3> m_overlays;
+    QPointer<QWidget> m_optionsPanel;
+
+    PracticeEngine m_engine;
+    std::unique_ptr<RandomSource> m_random;
+    std::unique_ptr<FontTextMeasure> m_measure;
+    QString m_currentTitle;
+    QString m_currentText;
+    qsizetype m_currentItem = 0;
+    bool m_ready = false;
+    bool m_shownOnce = false;
+    bool m_quickRevealActive = false;
+    QPoint m_lastHover;
+
+    bool m_lineNumbers = true;
+    bool m_revealWholeLine = false;
+    bool m_revealOnClick = false;
+    bool m_hintsEnabled = true;
+    int m_fontSize = 10;
+    qint32 m_fontColor = 0;
+    qint32 m_backgroundColor = Settings::systemWindowColor;
+    int m_backgroundImageIndex = 1;
+
+    DataFolder m_dataFolder;
+    CollectionStore m_collection;
+    SettingsStore::State m_settingsState = SettingsStore::State::Fresh;
+    Settings m_loadedSettings;
+    QStringList m_startMessages;
+    std::function<void(const QString &)> m_messageHandler;
+
+    // The manual move and resize, where the platform cannot run them itself.
+    enum class Drag { None, Move, Resize };
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart;
+    QRect m_dragStartGeometry;
 };

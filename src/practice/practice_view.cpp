@@ -43,20 +43,24 @@ PracticeView::PracticeView(QWidget *parent)
     setFont(viewFont);
 }
 
-void PracticeView::setLines(QList<Line> lines)
+void PracticeView::setLines(const QList<ShownLine> &lines)
 {
-    m_lines = std::move(lines);
+    m_lines = lines;
     setTopLine(m_topLine);
     update();
 }
 
 void PracticeView::setPlainLines(const QStringList &lines)
 {
-    QList<Line> plain;
+    QList<ShownLine> plain;
     plain.reserve(lines.size());
-    for (const QString &line : lines)
-        plain.append(Line{QStringList{line}, {}});
-    setLines(std::move(plain));
+    for (const QString &line : lines) {
+        ShownLine shown;
+        if (!line.isEmpty())
+            shown.tokens.append(ShownToken{line, 0, 0});
+        plain.append(std::move(shown));
+    }
+    setLines(plain);
 }
 
 int PracticeView::lineHeight() const
@@ -120,19 +124,12 @@ void PracticeView::paintEvent(QPaintEvent *event)
     const int first = m_topLine + qMax(0, event->rect().top() / h);
     const int last = qMin(lineCount() - 1, m_topLine + event->rect().bottom() / h);
     for (int i = first; i <= last; ++i) {
-        const Line &line = m_lines.at(i);
+        const ShownLine &line = m_lines.at(i);
         const qreal baseline = (i - m_topLine) * h + ascent;
-        qreal x = margin;
         // A cover mark pair never spans tokens, but a stray mark must not leak to the next line.
         bool covered = false;
-        for (qsizetype j = 0; j < line.tokens.size(); ++j) {
-            const QString &token = line.tokens.at(j);
-            paintToken(painter, token, x, baseline, covered);
-            if (j < line.widths.size())
-                x += line.widths.at(j);
-            else
-                x += metrics.horizontalAdvance(token);
-        }
+        for (const ShownToken &token : line.tokens)
+            paintToken(painter, token.text, margin + token.x, baseline, covered);
     }
 }
 

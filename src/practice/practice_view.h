@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/render_result.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -19,21 +21,13 @@ public:
     static constexpr int margin = 10;
     static constexpr QChar coverMark = QChar(char16_t(3));
 
-    // One display line: its tokens and their measured widths. Token j starts at the left
-    // margin plus the widths of the tokens before it; a line without widths is painted as
-    // plain running text.
-    struct Line
-    {
-        QStringList tokens;
-        QList<int> widths;
-    };
-
     explicit PracticeView(QWidget *parent = nullptr);
 
-    void setLines(QList<Line> lines);
+    // The lines of a render: each token is painted at the left margin plus its x.
+    void setLines(const QList<ShownLine> &lines);
     // The plain text, one run per line: the quick reveal and the text before a first render.
     void setPlainLines(const QStringList &lines);
-    const QList<Line> &lines() const { return m_lines; }
+    const QList<ShownLine> &lines() const { return m_lines; }
     int lineCount() const { return int(m_lines.size()); }
 
     int lineHeight() const;
@@ -76,7 +70,7 @@ private:
     void paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,
                     bool &covered) const;
 
-    QList<Line> m_lines;
+    QList<ShownLine> m_lines;
     int m_topLine = 0;
     int m_wheelRemainder = 0;
     QColor m_textColor{Qt::black};

@@ -1,0 +1,99 @@
+#include "app/bottom_bar.h"
+
+#include "app/amount_track_bar.h"
+#include "app/highlight_label.h"
+#include "app/hint.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct LabelDesign
+{
+    const char16_t *objectName;
+    int left;
+    int top;
+    const char *caption;
+    const char *hint;
+};
+
+// In mode-index order.
+constexpr LabelDesign modeDesigns[BottomBar::modeCount] = {
+    {u"Label7", 3, 5, QT_TRANSLATE_NOOP("BottomBar", "Show all"),
+     QT_TRANSLATE_NOOP("BottomBar", "Show full text  [ A ]")},
+    {u"Label1", 3, 23, QT_TRANSLATE_NOOP("BottomBar", "First letter"),
+     QT_TRANSLATE_NOOP("BottomBar", "Show only the first leter of each word  [ F ]")},
+    {u"Label2", 3, 41, QT_TRANSLATE_NOOP("BottomBar", "First letter & blanks"),
+     QT_TRANSLATE_NOOP("BottomBar", "Show the first letter of each word and indicate the length of "
+                                    "the word with blanks  [ F ]")},
+    {u"Label9", 3, 60, QT_TRANSLATE_NOOP("BottomBar", "Blanks"),
+     QT_TRANSLATE_NOOP("BottomBar", "Replace some words with blanks  [ L ]")},
+    {u"Label3", 174, 5, QT_TRANSLATE_NOOP("BottomBar", "Cover text"),
+     QT_TRANSLATE_NOOP("BottomBar", "Cover some words [ C ]")},
+    {u"Label6", 174, 23, QT_TRANSLATE_NOOP("BottomBar", "Beginnings"),
+     QT_TRANSLATE_NOOP("BottomBar", "Show the beginning of each line  [ B ]")},
+    {u"Label4", 174, 41, QT_TRANSLATE_NOOP("BottomBar", "Scramble words"),
+     QT_TRANSLATE_NOOP("BottomBar", "Scramble each word letters  [ S ]")},
+    {u"Label5", 174, 60, QT_TRANSLATE_NOOP("BottomBar", "Scramble inside"),
+     QT_TRANSLATE_NOOP("BottomBar", "Scramble each word letters but keep the first and the last "
+                                    "letter in place  [ S ]")},
+};
+
+} // namespace
+
+BottomBar::BottomBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Panel3"_s);
+    setFixedHeight(barHeight);
+    setAttribute(Qt::WA_NoMousePropagation);
+
+    for (int i = 0; i < modeCount; ++i) {
+        const LabelDesign &d = modeDesigns[i];
+        auto *label = new HighlightLabel(tr(d.caption), this);
+        label->setObjectName(QString::fromUtf16(d.objectName));
+        label->move(d.left, d.top);
+        Hint::set(label, tr(d.hint));
+        const int index = i + 1;
+        connect(label, &HighlightLabel::pressed, this, [this, index] { emit modePressed(index); });
+        m_modeLabels[i] = label;
+    }
+
+    m_spreadLabel = new HighlightLabel(tr("Spread evenly"), this);
+    m_spreadLabel->setObjectName(u"Label10"_s);
+    m_spreadLabel->move(330, 6);
+    Hint::set(m_spreadLabel, tr("If checked masked words are spread more evenly instead of "
+                                "randomly  [ E ]"));
+    connect(m_spreadLabel, &HighlightLabel::pressed, this, &BottomBar::spreadPressed);
+
+    m_trackBar = new AmountTrackBar(this);
+    m_trackBar->setObjectName(u"TrackBar1"_s);
+    m_trackBar->setGeometry(330, 32, 151, 20);
+    Hint::set(m_trackBar, tr("Amount of the effect  [ Left, Right ]"));
+}
+
+void BottomBar::setGradient(const QColor &top, const QColor &bottom)
+{
+    m_top = top;
+    m_bottom = bottom;
+    update();
+}
+
+void BottomBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, m_top);
+    gradient.setColorAt(1, m_bottom);
+    painter.fillRect(rect(), gradient);
+}
+
+void BottomBar::mousePressEvent(QMouseEvent *event)
+{
+    // A press on the bar's own ground neither moves nor resizes the window.
+    event->accept();
+}

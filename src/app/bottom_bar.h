@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class AmountTrackBar;
+class HighlightLabel;
+
+// The bar under the practice view: the eight exercise-mode labels in two columns, "Spread
+// evenly" and the effect-amount track bar, on a vertical gradient. It only reports presses;
+// the main window decides what they do.
+class BottomBar final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BottomBar)
+
+public:
+    static constexpr int barHeight = 84;
+    static constexpr int modeCount = 8;
+
+    explicit BottomBar(QWidget *parent = nullptr);
+
+    // index is the mode index, 1 to 8.
+    HighlightLabel *modeLabel(int index) const { return m_modeLabels.at(index - 1); }
+    HighlightLabel *spreadLabel() const { return m_spreadLabel; }
+    AmountTrackBar *trackBar() const { return m_trackBar; }
+
+    void setGradient(const QColor &top, const QColor &bottom);
+
+signals:
+    void modePressed(int index);
+    void spreadPressed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    std::array<HighlightLabel *, modeCount> m_modeLabels{};
+    HighlightLabel *m_spreadLabel = nullptr;
+    AmountTrackBar *m_trackBar = nullptr;
+    QColor m_top{128, 128, 128};
+    QColor m_bottom{41, 41, 41};
+};

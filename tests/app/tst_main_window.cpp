@@ -1,0 +1,544 @@
+#include "app/amount_track_bar.h"
+#include "app/bottom_bar.h"
+#include "app/highlight_label.h"
+#include "app/main_window.h"
+#include "app/practice_panel.h"
+#include "app/title_strip.h"
+#include "collection/collection_store.h"
+#include "practice/line_number_column.h"
+#include "practice/practice_view.h"
+#include "practice/random_source.h"
+#include "practice/reveal_bubble.h"
+#include "practice/view_scroll_bar.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A data folder of its own for every test, so that each start is a start from scratch.
+class DataHome
+{
+public:
+    DataHome() { qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit()); }
+    QString folder() const { return m_dir.path() + u"/versalo"_s; }
+    QString texts() const { return folder() + u"/texts.dat"_s; }
+    QString settings() const { return folder() + u"/settings.dat"_s; }
+
+    // A collection of the given texts, written as the program writes it.
+    void writeCollection(const QList<std::pair<QString, QString>> &entries) const
+    {
+        QDir().mkpath(folder());
+        CollectionStore store;
+        store.open(texts());
+        // add() puts each new text first, so go from the last.
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            QVERIFY(store.add(it->first, it->second).ok());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+std::unique_ptr<MainWindow> startWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->setRandomSource(std::make_unique<SeededRandomSource>(7));
+    window->setMessageHandler(
+        [](const QString &message) { qWarning("message: %s", qPrintable(message)); });
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+void key(MainWindow &window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    // Through the native window, as the keyboard delivers it.
+    QTest::keyClick(window.windowHandle(), k, modifiers);
+}
+
+QString counter(const MainWindow &window)
+{
+    return window.findChild<QLabel *>(u"Label8"_s)->text();
+}
+
+int activeModeIndex(const MainWindow &window)
+{
+    const BottomBar *bar = window.practicePanel()->bottomBar();
+    int active = 0;
+    for (int i = 1; i <= BottomBar::modeCount; ++i) {
+        if (bar->modeLabel(i)->mark() != 0) {
+            if (active != 0)
+                return -1; // two marked labels is a fault of its own
+            active = i;
+        }
+    }
+    return active;
+}
+
+const QString poem = u"Hello, world and all\r\n  Leading blank here\r\nlast line"_s;
+
+// The x, in view coordinates, of the middle of token j of display line `line`.
+QPoint tokenMiddle(const MainWindow &window, int line, int j)
+{
+    const ShownLine &shown = window.engine().result().shownLines.at(line);
+    const ShownToken &token = shown.tokens.at(j);
+    const PracticeView *view = window.practiceView();
+    const int h = view->lineHeight();
+    return QPoint(PracticeView::margin + token.x + token.width / 2,
+                  (line - view->topLine()) * h + h / 2);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStart_writesBothFilesAndShowsFirstTextInFull();
+    void letterKeys_selectModeAndCaption_data();
+    void letterKeys_selectModeAndCaption();
+    void modifiers_areIgnored();
+    void leftRight_clampAmount();
+    void upDown_wrapTheModeCycle();
+    void panelsOpen_takeTheLetterKeysButNotEscapeOrF11();
+    void reveal_findsTheTokenUnderThePoint_data();
+    void reveal_findsTheTokenUnderThePoint();
+    void reveal_clickModeShowsOnlyWhilePressed();
+    void quickReveal_showsPlainTextAndRestoresTheExercise();
+    void fontSize_keepsTheAnchorWordAndStaysInRange();
+    void scrollBar_followsTheViewAndTheViewTheBar();
+    void restart_restoresModeAmountFontColoursAndGeometry();
+    void failedSettingsSave_isReported();
+};
+
+void TestMainWindow::firstStart_writesBothFilesAndShowsFirstTextInFull()
+{
+    DataHome home;
+    auto window = startWindow();
+    QVERIFY(window);
+    QVERIFY(QFile::exists(home.texts()));
+    QVERIFY(QFile::exists(home.settings()));
+    QCOMPARE(QFileInfo(home.settings()).size(), 395);
+    QCOMPARE(window->size(), QSize(800, 600));
+
+    CollectionStore store;
+    QVERIFY(store.open(home.texts()).ok());
+    QVERIFY(store.count() > 0);
+    QCOMPARE(window->currentTitle(), store.title(0));
+    QCOMPARE(window->practicePanel()->titleStrip()->caption(), u" "_s + store.title(0));
+    QCOMPARE(activeModeIndex(*window), 1);
+    // Shown in full: the view holds the laid-out lines as they are, and nothing has been
+    // rendered, so the counter is still empty.
+    const PracticeView *view = window->practiceView();
+    QCOMPARE(view->lineCount(), window->engine().displayLines().size());
+    QVERIFY(view->lineCount() > 2);
+    QCOMPARE(view->lines().at(2).tokens.value(0).text, window->engine().displayLines().at(2));
+    QCOMPARE(counter(*window), QString());
+}
+
+void TestMainWindow::letterKeys_selectModeAndCaption_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    // "Hello, world and all / Leading blank here / last line" after the blank first line:
+    // 9 tokens and 3 markers.
+    QTest::newRow("A") << QList<int>{Qt::Key_C, Qt::Key_A} << 1 << u"12/0 "_s;
+    QTest::newRow("F") << QList<int>{Qt::Key_F} << 2 << u"12/12 "_s;
+    QTest::newRow("F twice") << QList<int>{Qt::Key_F, Qt::Key_F} << 3 << u"12/1 "_s;
+    QTest::newRow("F thrice") << QList<int>{Qt::Key_F, Qt::Key_F, Qt::Key_F} << 2 << u"12/12 "_s;
+    QTest::newRow("L") << QList<int>{Qt::Key_L} << 4 << u"12/1 "_s;
+    QTest::newRow("C") << QList<int>{Qt::Key_C} << 5 << u"12/1 "_s;
+    QTest::newRow("B") << QList<int>{Qt::Key_B} << 6 << u"12/6 "_s;
+    QTest::newRow("S") << QList<int>{Qt::Key_S} << 7 << u"12/1 "_s;
+    QTest::newRow("S twice") << QList<int>{Qt::Key_S, Qt::Key_S} << 8 << u"12/1 "_s;
+}
+
+void TestMainWindow::letterKeys_selectModeAndCaption()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    for (int k : keys)
+        key(*window, Qt::Key(k));
+    QCOMPARE(activeModeIndex(*window), mode);
+    QCOMPARE(window->engine().state().modeIndex(), mode);
+    QCOMPARE(counter(*window), caption);
+}
+
+void TestMainWindow::modifiers_areIgnored()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(activeModeIndex(*window), 5);
+    key(*window, Qt::Key_B, Qt::ShiftModifier);
+    QCOMPARE(activeModeIndex(*window), 6);
+    // Only the keypad's plus changes the font size.
+    const int size = window->fontSize();
+    key(*window, Qt::Key_Plus);
+    QCOMPARE(window->fontSize(), size);
+    key(*window, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(window->fontSize(), size + 1);
+}
+
+void TestMainWindow::leftRight_clampAmount()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_C);
+    const AmountTrackBar *bar = window->practicePanel()->bottomBar()->trackBar();
+    key(*window, Qt::Key_Left);
+    QCOMPARE(bar->value(), 1);
+    for (int i = 0; i < 12; ++i)
+        key(*window, Qt::Key_Right);
+    QCOMPARE(bar->value(), 10);
+    QCOMPARE(window->engine().state().amount(), 10);
+    QCOMPARE(counter(*window), u"12/12 "_s);
+
+    // At the top of the range nothing renders.
+    QSignalSpy renders(window.get(), &MainWindow::rendered);
+    key(*window, Qt::Key_Right);
+    QCOMPARE(renders.count(), 0);
+
+    // Beginnings narrows the range to the longest line's token count (4), and leaving it
+    // gives back 10 without raising the amount again.
+    key(*window, Qt::Key_B);
+    QCOMPARE(bar->maximum(), 4);
+    QCOMPARE(bar->value(), 4);
+    key(*window, Qt::Key_A);
+    QCOMPARE(bar->maximum(), 10);
+    QCOMPARE(bar->value(), 4);
+}
+
+void TestMainWindow::upDown_wrapTheModeCycle()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_Up);
+    QCOMPARE(activeModeIndex(*window), 8);
+    key(*window, Qt::Key_Down);
+    QCOMPARE(activeModeIndex(*window), 1);
+    key(*window, Qt::Key_C);
+    key(*window, Qt::Key_Down);
+    QCOMPARE(activeModeIndex(*window), 6);
+    // The arrows never scroll the view.
+    QCOMPARE(window->practiceView()->topLine(), 0);
+}
+
+void TestMainWindow::panelsOpen_takeTheLetterKeysButNotEscapeOrF11()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    auto *editor = new QWidget;
+    auto *help = new QWidget;
+    window->setOverlay(MainWindow::Overlay::Editor, editor);
+    window->setOverlay(MainWindow::Overlay::Help, help);
+    window->showOverlay(MainWindow::Overlay::Help);
+    window->showOverlay(MainWindow::Overlay::Editor);
+    QCOMPARE(editor->geometry(), window->practicePanelGeometry());
+
+    key(*window, Qt::Key_C);
+    key(*window, Qt::Key_Space);
+    QCOMPARE(activeModeIndex(*window), 1);
+    QVERIFY(!window->isQuickRevealActive());
+
+    key(*window, Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
+    key(*window, Qt::Key_F11);
+    QVERIFY(window->isFullScreenState());
+    QCOMPARE(editor->geometry(), window->practicePanelGeometry());
+    key(*window, Qt::Key_F11);
+    QVERIFY(!window->isFullScreenState());
+
+    window->hideOverlay(MainWindow::Overlay::Editor);
+    key(*window, Qt::Key_C);
+    QCOMPARE(activeModeIndex(*window), 5);
+}
+
+void TestMainWindow::reveal_findsTheTokenUnderThePoint_data()
+{
+    QTest::addColumn<bool>("wholeLine");
+    QTest::addColumn<QPoint>("point"); // line, token; token -1: right of the last token
+    QTest::addColumn<int>("dx");       // added to the token's middle
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("word mid-line") << false << QPoint(1, 1) << 0 << u"world"_s;
+    QTest::newRow("first token keeps its blank and signs")
+        << false << QPoint(1, 0) << 0 << u"Hello, "_s;
+    QTest::newRow("leading blanks stay") << false << QPoint(2, 0) << 0 << u"  Leading "_s;
+    QTest::newRow("right of the last token") << false << QPoint(1, -1) << 0 << QString();
+    QTest::newRow("whole line right of the last token")
+        << true << QPoint(1, -1) << 0 << u"Hello, world and all"_s;
+    QTest::newRow("whole line in the middle") << true << QPoint(3, 1) << 0 << u"last line"_s;
+    QTest::newRow("blank first line") << true << QPoint(0, -1) << 0 << QString();
+}
+
+void TestMainWindow::reveal_findsTheTokenUnderThePoint()
+{
+    QFETCH(bool, wholeLine);
+    QFETCH(QPoint, point);
+    QFETCH(int, dx);
+    QFETCH(QString, shown);
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_C);
+    if (wholeLine)
+        key(*window, Qt::Key_W);
+    PracticeView *view = window->practiceView();
+    const int h = view->lineHeight();
+    QPoint at;
+    if (point.y() >= 0) {
+        at = tokenMiddle(*window, point.x(), point.y()) + QPoint(dx, 0);
+    } else {
+        const ShownLine &line = window->engine().result().shownLines.at(point.x());
+        at = QPoint(PracticeView::margin + line.width + 3, point.x() * h + h / 2);
+    }
+    // Qt drops a move to where the pointer already is, so come from elsewhere.
+    QTest::mouseMove(view, at + QPoint(0, 2 * h));
+    QTest::mouseMove(view, at);
+    const RevealBubble *bubble = window->practicePanel()->revealBubble();
+    QTRY_COMPARE(bubble->isVisible(), !shown.isEmpty());
+    if (shown.isEmpty())
+        return;
+    QCOMPARE(bubble->text(), shown);
+    // The bubble's text lies over the token (or the line start) in the view.
+    const QPoint textTopLeft = bubble->pos() + QPoint(RevealBubble::padding, RevealBubble::padding);
+    const int lineTop = (at.y() / h) * h;
+    QCOMPARE(textTopLeft.y(), view->y() + lineTop);
+    if (!wholeLine) {
+        const ShownToken &token =
+            window->engine().result().shownLines.at(point.x()).tokens.at(point.y());
+        QCOMPARE(textTopLeft.x(), view->x() + PracticeView::margin + token.x);
+    } else {
+        QCOMPARE(textTopLeft.x(), view->x() + PracticeView::margin);
+    }
+
+    // A release hides it; a press in hover mode does nothing.
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QVERIFY(!bubble->isVisible());
+}
+
+void TestMainWindow::reveal_clickModeShowsOnlyWhilePressed()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_C);
+    key(*window, Qt::Key_H);
+    QVERIFY(window->revealOnClick());
+    PracticeView *view = window->practiceView();
+    const RevealBubble *bubble = window->practicePanel()->revealBubble();
+    const QPoint at = tokenMiddle(*window, 1, 1);
+    QTest::mouseMove(view, at);
+    QVERIFY(!bubble->isVisible());
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QVERIFY(bubble->isVisible());
+    QCOMPARE(bubble->text(), u"world"_s);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    QVERIFY(!bubble->isVisible());
+}
+
+void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
+{
+    DataHome home;
+    QString longText;
+    for (int i = 1; i <= 120; ++i)
+        longText += u"line number "_s + QString::number(i) + u" of words to keep\r\n"_s;
+    home.writeCollection({{u"Long"_s, longText}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_L);
+    for (int i = 0; i < 4; ++i)
+        key(*window, Qt::Key_Right);
+    PracticeView *view = window->practiceView();
+    view->setTopLine(40);
+    const QList<bool> mask = window->engine().mask();
+    const QString exercise = window->engine().result().linesToShow.at(45);
+    const QString caption = counter(*window);
+
+    QTest::keyPress(window->windowHandle(), Qt::Key_Space);
+    QVERIFY(window->isQuickRevealActive());
+    QCOMPARE(view->lines().at(45).tokens.value(0).text, window->engine().displayLines().at(45));
+    QCOMPARE(counter(*window),
+             QString::number(window->engine().result().wordList.size()) + u"/0 "_s);
+    QCOMPARE(view->topLine(), 40);
+    // The auto-repeat of a held key starts nothing new.
+    QTest::keyPress(window->windowHandle(), Qt::Key_Space, {}, -1);
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Space);
+    QVERIFY(!window->isQuickRevealActive());
+    QCOMPARE(view->topLine(), 40);
+    QCOMPARE(window->engine().mask(), mask);
+    QString shownAgain;
+    for (const ShownToken &token : view->lines().at(45).tokens)
+        shownAgain += token.text;
+    QCOMPARE(shownAgain, exercise);
+    QCOMPARE(counter(*window), caption);
+}
+
+void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
+{
+    DataHome home;
+    QString longText;
+    for (int i = 1; i <= 150; ++i)
+        longText += u"w"_s + QString::number(i) +
+                    u" alpha beta gamma delta epsilon zeta eta theta "
+                    u"iota kappa lambda mu\r\n"_s;
+    home.writeCollection({{u"Long"_s, longText}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_A);
+    PracticeView *view = window->practiceView();
+    view->setTopLine(60);
+    const QString anchorWord = view->lines().at(60).tokens.at(0).text;
+
+    key(*window, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(window->fontSize(), 11);
+    // The first word of the former top line is on the new top line.
+    QString top;
+    for (const ShownToken &token : view->lines().at(view->topLine()).tokens)
+        top += token.text;
+    QVERIFY2(top.contains(anchorWord.trimmed()), qPrintable(top + u" / "_s + anchorWord));
+
+    for (int i = 0; i < 12; ++i)
+        key(*window, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(window->fontSize(), 20);
+    QCOMPARE(view->font().pointSize(), 20);
+    key(*window, Qt::Key_Asterisk, Qt::KeypadModifier);
+    QCOMPARE(window->fontSize(), 12);
+    for (int i = 0; i < 12; ++i)
+        key(*window, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(window->fontSize(), 5);
+    // The line numbers follow the view's font.
+    QCOMPARE(window->practicePanel()->lineNumberColumn()->font().pointSize(), 5);
+}
+
+void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
+{
+    DataHome home;
+    QString longText;
+    for (int i = 1; i <= 200; ++i)
+        longText += u"row "_s + QString::number(i) + u"\r\n"_s;
+    home.writeCollection({{u"Long"_s, longText}, {u"Short"_s, u"one line"_s}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_A);
+    PracticeView *view = window->practiceView();
+    ViewScrollBar *bar = window->practicePanel()->scrollBar();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), view->lineCount() + 1 - view->linesThatFit());
+
+    bar->setValue(50);
+    QCOMPARE(view->topLine(), 50);
+    QCOMPARE(window->practicePanel()->lineNumberColumn()->topLine(), 50);
+
+    // One wheel notch scrolls three whole lines, and the bar follows.
+    const QPointF inside(50, 50);
+    QWheelEvent wheel(inside, view->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QCOMPARE(view->topLine(), 53);
+    QCOMPARE(bar->value(), 53);
+    QCOMPARE(window->practicePanel()->lineNumberColumn()->topLine(), 53);
+
+    // The bar never takes the view past the last reachable top line.
+    bar->setValue(bar->maximum());
+    QCOMPARE(view->topLine(), bar->maximum());
+
+    // A text shorter than the view hides the bar.
+    window->loadItem(1);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(view->topLine(), 0);
+}
+
+void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}, {u"Second"_s, u"second text here"_s}});
+    const QRect bounds(10, 20, 640, 610);
+    const qint32 ink = 0x2D2D2D;
+    const qint32 paper = 0x7296B4;
+    {
+        auto window = startWindow();
+        QVERIFY(window);
+        window->loadItem(1);
+        key(*window, Qt::Key_C);
+        key(*window, Qt::Key_Right);
+        key(*window, Qt::Key_Right);
+        key(*window, Qt::Key_E);
+        key(*window, Qt::Key_Plus, Qt::KeypadModifier);
+        key(*window, Qt::Key_Return);
+        window->setColors(ink, paper, -1);
+        window->setGeometry(bounds);
+        window->close();
+    }
+    auto window = startWindow();
+    QVERIFY(window);
+    QCOMPARE(activeModeIndex(*window), 5);
+    QCOMPARE(window->engine().state().amount(), 3);
+    QCOMPARE(window->practicePanel()->bottomBar()->trackBar()->value(), 3);
+    QVERIFY(window->engine().state().spreadEvenly());
+    QCOMPARE(window->practicePanel()->bottomBar()->spreadLabel()->mark(), 1);
+    QCOMPARE(window->fontSize(), 11);
+    QCOMPARE(window->practiceView()->font().pointSize(), 11);
+    QCOMPARE(window->fontColor(), ink);
+    QCOMPARE(window->backgroundColor(), paper);
+    QVERIFY(window->practiceView()->backgroundPicture().isNull());
+    QCOMPARE(window->practiceView()->backgroundColor(), QColor(0xB4, 0x96, 0x72));
+    QVERIFY(!window->isBottomBarShown());
+    QCOMPARE(window->geometry(), bounds);
+    QCOMPARE(window->currentTitle(), u"Second"_s);
+    // Rendered at once in the restored mode: the counter is filled.
+    QCOMPARE(counter(*window).isEmpty(), false);
+}
+
+void TestMainWindow::failedSettingsSave_isReported()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = std::make_unique<MainWindow>();
+    QStringList messages;
+    window->setMessageHandler([&messages](const QString &message) { messages.append(message); });
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // A folder where the file should go makes every write fail.
+    QVERIFY(QFile::remove(home.settings()));
+    QVERIFY(QDir().mkpath(home.settings() + u"/blocked"_s));
+    window->close();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!messages.first().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
