@@ -622,8 +622,10 @@ void MainWindow::rebuildDisplayLines()
     PracticeView *view = practiceView();
     m_engine.setDisplayLines(
         DisplayLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
-    // Until the next render the view shows the lines as laid out, untransformed.
+    // Until the next render the view shows the lines as laid out, untransformed, and can be
+    // scrolled through already.
     view->setPlainLines(m_engine.displayLines());
+    syncScrollBar();
 }
 
 void MainWindow::render(bool newHiddenWords)
