@@ -37,10 +37,14 @@ constexpr int windowAppearMs = 60'000;
 constexpr int programExitMs = 60'000;
 constexpr int toolMs = 30'000;
 
-// Kills and reaps a process on every way out of a test.
+// Stops and reaps a process on every way out of a test; asked politely first, so that the X
+// server removes its socket and lock file.
 void stopProcess(QProcess *process)
 {
-    if (process && process->state() != QProcess::NotRunning) {
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(5'000)) {
         process->kill();
         process->waitForFinished(10'000);
     }
