@@ -256,3 +256,9 @@ void PracticeView::changeEvent(QEvent *event)
         setTopLine(m_topLine);
     QWidget::changeEvent(event);
 }
+
+void PracticeView::leaveEvent(QEvent *event)
+{
+    emit pointerLeft();
+    QWidget::leaveEvent(event);
+}

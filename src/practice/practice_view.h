@@ -55,6 +55,8 @@ signals:
     void mouseMoved(QPoint position);
     void mousePressed(QPoint position, Qt::MouseButton button);
     void mouseReleased(QPoint position, Qt::MouseButton button);
+    // The pointer went on to some other widget.
+    void pointerLeft();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -65,6 +67,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,

@@ -5,6 +5,7 @@
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "collection/collection_store.h"
+#include "practice/display_layout.h"
 #include "practice/line_number_column.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
@@ -90,6 +91,8 @@ int activeModeIndex(const MainWindow &window)
     return active;
 }
 
+enum Where { Middle, RightEdge, AfterLine, BelowText };
+
 const QString poem = u"Hello, world and all\r\n  Leading blank here\r\nlast line"_s;
 
 // The x, in view coordinates, of the middle of token j of display line `line`.
@@ -125,6 +128,8 @@ private slots:
     void scrollBar_followsTheViewAndTheViewTheBar();
     void restart_restoresModeAmountFontColoursAndGeometry();
     void failedSettingsSave_isReported();
+    void backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere();
+    void bottomBarToggle_lengthensTheView();
 };
 
 void TestMainWindow::firstStart_writesBothFilesAndShowsFirstTextInFull()
@@ -287,26 +292,31 @@ void TestMainWindow::panelsOpen_takeTheLetterKeysButNotEscapeOrF11()
 void TestMainWindow::reveal_findsTheTokenUnderThePoint_data()
 {
     QTest::addColumn<bool>("wholeLine");
-    QTest::addColumn<QPoint>("point"); // line, token; token -1: right of the last token
-    QTest::addColumn<int>("dx");       // added to the token's middle
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("token");
+    QTest::addColumn<int>("where");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("word mid-line") << false << QPoint(1, 1) << 0 << u"world"_s;
+    QTest::newRow("word mid-line") << false << 1 << 1 << int(Middle) << u"world"_s;
     QTest::newRow("first token keeps its blank and signs")
-        << false << QPoint(1, 0) << 0 << u"Hello, "_s;
-    QTest::newRow("leading blanks stay") << false << QPoint(2, 0) << 0 << u"  Leading "_s;
-    QTest::newRow("right of the last token") << false << QPoint(1, -1) << 0 << QString();
+        << false << 1 << 0 << int(Middle) << u"Hello, "_s;
+    QTest::newRow("leading blanks stay") << false << 2 << 0 << int(Middle) << u"  Leading "_s;
+    QTest::newRow("exact right edge is still the token")
+        << false << 1 << 1 << int(RightEdge) << u"world"_s;
+    QTest::newRow("right of the last token") << false << 1 << 0 << int(AfterLine) << QString();
+    QTest::newRow("below the last line") << false << 0 << 0 << int(BelowText) << QString();
     QTest::newRow("whole line right of the last token")
-        << true << QPoint(1, -1) << 0 << u"Hello, world and all"_s;
-    QTest::newRow("whole line in the middle") << true << QPoint(3, 1) << 0 << u"last line"_s;
-    QTest::newRow("blank first line") << true << QPoint(0, -1) << 0 << QString();
+        << true << 1 << 0 << int(AfterLine) << u"Hello, world and all"_s;
+    QTest::newRow("whole line in the middle") << true << 3 << 1 << int(Middle) << u"last line"_s;
+    QTest::newRow("whole line, blank first line") << true << 0 << 0 << int(AfterLine) << QString();
 }
 
 void TestMainWindow::reveal_findsTheTokenUnderThePoint()
 {
     QFETCH(bool, wholeLine);
-    QFETCH(QPoint, point);
-    QFETCH(int, dx);
+    QFETCH(int, line);
+    QFETCH(int, token);
+    QFETCH(int, where);
     QFETCH(QString, shown);
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
@@ -317,14 +327,24 @@ void TestMainWindow::reveal_findsTheTokenUnderThePoint()
         key(*window, Qt::Key_W);
     PracticeView *view = window->practiceView();
     const int h = view->lineHeight();
+    const QList<ShownLine> &lines = window->engine().result().shownLines;
     QPoint at;
-    if (point.y() >= 0) {
-        at = tokenMiddle(*window, point.x(), point.y()) + QPoint(dx, 0);
-    } else {
-        const ShownLine &line = window->engine().result().shownLines.at(point.x());
-        at = QPoint(PracticeView::margin + line.width + 3, point.x() * h + h / 2);
+    switch (where) {
+    case Middle:
+        at = tokenMiddle(*window, line, token);
+        break;
+    case RightEdge: {
+        const ShownToken &t = lines.at(line).tokens.at(token);
+        at = QPoint(PracticeView::margin + t.x + t.width, line * h + h / 2);
+        break;
     }
-    // Qt drops a move to where the pointer already is, so come from elsewhere.
+    case AfterLine:
+        at = QPoint(PracticeView::margin + lines.at(line).width + 3, line * h + h / 2);
+        break;
+    case BelowText:
+        at = QPoint(PracticeView::margin + 5, int(lines.size()) * h + h / 2);
+        break;
+    }
     QTest::mouseMove(view, at + QPoint(0, 2 * h));
     QTest::mouseMove(view, at);
     const RevealBubble *bubble = window->practicePanel()->revealBubble();
@@ -337,9 +357,8 @@ void TestMainWindow::reveal_findsTheTokenUnderThePoint()
     const int lineTop = (at.y() / h) * h;
     QCOMPARE(textTopLeft.y(), view->y() + lineTop);
     if (!wholeLine) {
-        const ShownToken &token =
-            window->engine().result().shownLines.at(point.x()).tokens.at(point.y());
-        QCOMPARE(textTopLeft.x(), view->x() + PracticeView::margin + token.x);
+        const ShownToken &t = lines.at(line).tokens.at(token);
+        QCOMPARE(textTopLeft.x(), view->x() + PracticeView::margin + t.x);
     } else {
         QCOMPARE(textTopLeft.x(), view->x() + PracticeView::margin);
     }
@@ -538,6 +557,74 @@ void TestMainWindow::failedSettingsSave_isReported()
     window->close();
     QCOMPARE(messages.size(), 1);
     QVERIFY(!messages.first().isEmpty());
+}
+
+void TestMainWindow::backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_A);
+    const QRect start = window->geometry();
+
+    // Beside the side toolbar, below the panel's top edge: the bottom-right corner follows.
+    const QPoint grip(window->width() - 20, window->height() - 20);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(window.get(), grip + QPoint(60, 40));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, grip + QPoint(60, 40));
+    QCOMPARE(window->size(), start.size() + QSize(60, 40));
+    QCOMPARE(window->pos(), start.topLeft());
+    // The text was wrapped anew at the new width.
+    QCOMPARE(window->engine().displayLines(),
+             DisplayLayout::wrapDisplayLines(window->currentText(), window->practiceView()->font(),
+                                             window->practiceView()->textWidth()));
+
+    // Never below 600 x 600.
+    const QPoint corner(window->width() - 20, window->height() - 20);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window.get(), corner - QPoint(500, 500));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, corner - QPoint(500, 500));
+    QCOMPARE(window->size(), QSize(600, 600));
+
+    // The title area moves the window.
+    const QRect before = window->geometry();
+    const QPoint title(window->width() / 2, 20);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, title);
+    QTest::mouseMove(window.get(), title + QPoint(30, 25));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, title + QPoint(30, 25));
+    QCOMPARE(window->geometry(), before.translated(30, 25));
+
+    // A press on the bottom bar's ground does nothing to the window.
+    BottomBar *bar = window->practicePanel()->bottomBar();
+    const QRect still = window->geometry();
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(bar->width() - 5, 40));
+    QTest::mouseMove(bar, QPoint(bar->width() - 50, 10));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(bar->width() - 50, 10));
+    QCOMPARE(window->geometry(), still);
+}
+
+void TestMainWindow::bottomBarToggle_lengthensTheView()
+{
+    DataHome home;
+    QString longText;
+    for (int i = 1; i <= 100; ++i)
+        longText += u"row "_s + QString::number(i) + u"\r\n"_s;
+    home.writeCollection({{u"Long"_s, longText}});
+    auto window = startWindow();
+    QVERIFY(window);
+    key(*window, Qt::Key_A);
+    PracticeView *view = window->practiceView();
+    const int height = view->height();
+    const int maximum = window->practicePanel()->scrollBar()->maximum();
+    key(*window, Qt::Key_Return);
+    QVERIFY(!window->isBottomBarShown());
+    QCOMPARE(view->height(), height + BottomBar::barHeight);
+    QVERIFY(window->practicePanel()->scrollBar()->maximum() < maximum);
+    key(*window, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(window->isBottomBarShown());
+    QCOMPARE(view->height(), height);
+    QCOMPARE(window->practicePanel()->scrollBar()->maximum(), maximum);
 }
 
 QTEST_MAIN(TestMainWindow)
