@@ -8,6 +8,9 @@
 #include "app/picture_button.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
+#include "collection/collection_browser.h"
+#include "collection/collection_panels.h"
+#include "collection/text_editor.h"
 #include "dialogs/message_dialog.h"
 #include "practice/display_layout.h"
 #include "practice/font_text_measure.h"
@@ -26,6 +29,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScopeGuard>
@@ -76,6 +80,27 @@ MainWindow::MainWindow(QWidget *parent)
     setColors(m_fontColor, m_backgroundColor, m_backgroundImageIndex);
     layoutPass();
     startUp();
+
+    // The collection browser and the editor. The list mirrors the collection from the start,
+    // and its focused item is the current item that the settings keep.
+    m_collectionPanels = new CollectionPanels(m_collection, this, m_panel, this);
+    setOverlay(Overlay::Collection, m_collectionPanels->browser());
+    setOverlay(Overlay::Editor, m_collectionPanels->editor());
+    m_collectionPanels->refill();
+    connect(m_collectionPanels->browser()->list(), &QListWidget::currentRowChanged, this,
+            [this](int row) { m_currentItem = qMax(0, row); });
+    connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
+    connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {
+        hideOverlay(Overlay::Help);
+        if (m_optionsPanel)
+            m_optionsPanel->hide();
+    });
+    connect(this, &MainWindow::collectionRequested, m_collectionPanels,
+            &CollectionPanels::openBrowser);
+    connect(this, &MainWindow::addTextRequested, m_collectionPanels,
+            &CollectionPanels::addFromClipboard);
+    connect(this, &MainWindow::editTextRequested, m_collectionPanels,
+            &CollectionPanels::editCurrent);
 
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
     qApp->installEventFilter(m_keyDispatcher);
@@ -906,6 +931,8 @@ void MainWindow::loadItem(qsizetype position)
     if (position < 0 || position >= m_collection.count())
         return;
     m_collection.select(position);
+    if (m_collectionPanels)
+        m_collectionPanels->selectItem(int(position));
     m_currentItem = position;
     loadText(m_collection.title(position), m_collection.text(position));
 }

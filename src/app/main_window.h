@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class CollectionPanels;
 class FontTextMeasure;
 class KeyDispatcher;
 class PictureButton;
@@ -68,6 +69,8 @@ public:
     const PracticeEngine &engine() const { return m_engine; }
     CollectionStore &collection() { return m_collection; }
     const DataFolder &dataFolder() const { return m_dataFolder; }
+    // The collection browser and the text editor laid over the practice panel.
+    CollectionPanels *collectionPanels() const { return m_collectionPanels; }
 
     // The text on screen and its place in the collection list (settings key item).
     QString currentTitle() const { return m_currentTitle; }
@@ -212,6 +215,7 @@ private:
     PictureButton *m_bottomBarToggle = nullptr;   // Image12
     PictureButton *m_resizeGrip = nullptr;        // Image13
     KeyDispatcher *m_keyDispatcher = nullptr;
+    CollectionPanels *m_collectionPanels = nullptr;
 
     std::array<QPointer<QWidget>, 3> m_overlays;
     QPointer<QWidget> m_optionsPanel;
