@@ -81,8 +81,35 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
     r.lineWords.resize(lineCount);
     r.firstLetterLineWords.resize(lineCount);
     r.scrambledLineWords.resize(lineCount);
-    r.beginningsLineWords.resize(lineCount);
     r.shownLines.resize(lineCount);
+
+    // Each line's strings are reserved once: a long line must not be regrown token by token.
+    {
+        const QList<int> &counts = r.wordList.lineTokenCounts();
+        qsizetype line = 0;
+        qsizetype characters = 0;
+        auto reserveLine = [&](qsizetype i) {
+            const qsizetype tokens = counts.at(i);
+            if (tokens == 0)
+                return;
+            const qsizetype marks = coverFlag ? 2 * tokens : 0;
+            r.lineWords[i].reserve(characters + tokens + marks);
+            r.firstLetterLineWords[i].reserve(characters + tokens + marks);
+            r.scrambledLineWords[i].reserve(characters + tokens + marks);
+            r.lineWordWidths[i].reserve(4 * tokens);
+            r.shownLines[i].tokens.reserve(tokens);
+        };
+        for (qsizetype k = 0; k < entryCount && line < lineCount; ++k) {
+            if (r.wordList.isLineBreak(k)) {
+                reserveLine(line++);
+                characters = 0;
+            } else {
+                characters += r.wordList.at(k).size();
+            }
+        }
+        if (line < lineCount)
+            reserveLine(line);
+    }
 
     qsizetype line = 0;
     qsizetype lineStart = 0;
@@ -94,34 +121,50 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
         }
         if (line >= lineCount)
             break;
+        ShownLine &shown = r.shownLines[line];
         if (k == lineStart)
-            r.shownLines[line].firstEntry = k;
-        QString t = r.wordList.at(k);
+            shown.firstEntry = k;
+        const QString &plain = r.wordList.at(k);
         const bool m = r.mask.at(k);
+        QString &words = r.lineWords[line];
+        QString &firsts = r.firstLetterLineWords[line];
+        QString &scrambles = r.scrambledLineWords[line];
 
-        QString first = WordTransforms::firstLetter(t, blanks, m, dashFirst);
-        const int width = measure.width(firstLetterFlag ? first : t);
+        // The token as the line words hold it (covered in Cover text); the other forms are
+        // made from it. The view into `words` is used before `words` grows again.
+        const qsizetype wordsAt = words.size();
+        const bool covered = coverFlag && WordTransforms::appendCover(words, plain, m);
+        if (!coverFlag)
+            words.append(plain);
+        const QStringView t = QStringView(words).sliced(wordsAt);
+        const qsizetype firstsAt = firsts.size();
+        const bool firstChanged =
+            WordTransforms::appendFirstLetter(firsts, t, blanks, m, dashFirst);
+        const qsizetype scramblesAt = scrambles.size();
+        const bool scrambleChanged =
+            WordTransforms::appendScramble(scrambles, t, wholeWord, m, random);
+
+        ShownToken token;
+        if (scrambleFlag)
+            token.text =
+                scrambleChanged ? QStringView(scrambles).sliced(scramblesAt).toString() : plain;
+        else if (firstLetterFlag)
+            token.text = firstChanged ? QStringView(firsts).sliced(firstsAt).toString() : plain;
+        else
+            token.text = covered ? t.toString() : plain;
+
+        words.append(WordTransforms::tokenEnd);
+        firsts.append(WordTransforms::tokenEnd);
+        scrambles.append(WordTransforms::tokenEnd);
+
+        // In the first-letter modes the token's width is that of what is shown (cover is off
+        // there, so it is the first-letter form of the plain token).
+        const int width = measure.width(firstLetterFlag ? token.text : plain);
         appendNumber(r.lineWordWidths[line], width);
         r.lineWordWidths[line].append(u',');
 
-        if (coverFlag && m) {
-            t = WordTransforms::cover(t, m);
-            first = WordTransforms::firstLetter(t, blanks, m, dashFirst);
-        }
-        const QString scrambled = WordTransforms::scramble(t, wholeWord, m, random);
-
-        r.lineWords[line].append(t);
-        r.lineWords[line].append(WordTransforms::tokenEnd);
-        r.firstLetterLineWords[line].append(first);
-        r.firstLetterLineWords[line].append(WordTransforms::tokenEnd);
-        r.scrambledLineWords[line].append(scrambled);
-        r.scrambledLineWords[line].append(WordTransforms::tokenEnd);
-
-        ShownLine &shown = r.shownLines[line];
-        ShownToken token;
         token.x = shown.width;
         token.width = width;
-        token.text = scrambleFlag ? scrambled : firstLetterFlag ? first : t;
         shown.width += width;
         shown.tokens.append(std::move(token));
     }
@@ -143,6 +186,8 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
     }
 
     r.linesToShow.resize(lineCount);
+    // Until Beginnings rewrites them, the beginnings line words are the line words.
+    r.beginningsLineWords = beginningsFlag ? QStringList(lineCount) : r.lineWords;
     for (qsizetype i = 0; i < lineCount; ++i) {
         const ShownLine &shown = r.shownLines.at(i);
         QString text;
@@ -155,7 +200,8 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
             }
         }
         r.linesToShow[i] = text;
-        r.beginningsLineWords[i] = beginningsFlag ? beginnings : r.lineWords.at(i);
+        if (beginningsFlag)
+            r.beginningsLineWords[i] = beginnings;
     }
 
     qsizetype hidden = std::count(r.mask.cbegin(), r.mask.cend(), true);

@@ -2,21 +2,52 @@
 
 #include "practice/string_manager.h"
 
+namespace {
+
+// Tokens of one line in the word list's form: the first one carries the separators that begin
+// the line. Each token starts at a word character that follows a separator or the line start.
+template<typename Visit> void forEachToken(QStringView line, Visit visit)
+{
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (i < n && StringManager::isSeparator(line[i]))
+        ++i;
+    qsizetype start = 0; // the leading separators belong to the first token
+    while (i < n) {
+        while (i < n && !StringManager::isSeparator(line[i]))
+            ++i;
+        while (i < n && StringManager::isSeparator(line[i]))
+            ++i;
+        visit(start, i);
+        start = i;
+    }
+}
+
+} // namespace
+
 WordList WordList::build(const QStringList &displayLines)
 {
     WordList list;
     const qsizetype count = displayLines.size();
+
+    // Counting first lets the lists be allocated once, which matters for long texts.
+    qsizetype entries = count > 0 ? count - 1 : 0;
+    for (const QString &line : displayLines)
+        forEachToken(line, [&](qsizetype, qsizetype) { ++entries; });
+    list.m_entries.reserve(entries);
+    list.m_lineBreaks.reserve(entries);
     list.m_lineTokenCounts.reserve(count);
+
     for (qsizetype i = 0; i < count; ++i) {
         const QString &line = displayLines.at(i);
-        QStringList tokens = StringManager::splitIntoTokens(line);
-        if (!tokens.isEmpty())
-            tokens.first().prepend(StringManager::leadingSeparators(tokens.first(), line));
-        list.m_lineTokenCounts.append(int(tokens.size()));
-        for (QString &token : tokens) {
-            list.m_entries.append(std::move(token));
+        int tokens = 0;
+        forEachToken(line, [&](qsizetype from, qsizetype to) {
+            list.m_entries.append(from == 0 && to == line.size() ? line
+                                                                 : line.sliced(from, to - from));
             list.m_lineBreaks.append(false);
-        }
+            ++tokens;
+        });
+        list.m_lineTokenCounts.append(tokens);
         if (i < count - 1) {
             list.m_entries.append(lineBreakMarker);
             list.m_lineBreaks.append(true);

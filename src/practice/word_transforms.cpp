@@ -80,64 +80,65 @@ QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
     return QList<qsizetype>(bounds.begin(), bounds.end());
 }
 
-QString WordTransforms::firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst)
+bool WordTransforms::appendFirstLetter(QString &out, QStringView token, bool dashes, bool masked,
+                                       bool dashFirst)
 {
     if (!dashes)
         masked = true;
-    if (!masked)
-        return token;
-    const CoreSpan span = findCore(token);
-    if (span.isEmpty())
-        return token;
-    const QStringView core = QStringView(token).sliced(span.start, span.end - span.start);
+    const CoreSpan span = masked ? findCore(token) : CoreSpan{};
+    if (span.isEmpty()) {
+        out.append(token);
+        return false;
+    }
+    const QStringView core = token.sliced(span.start, span.end - span.start);
     Boundaries bounds;
     findBoundaries(core, bounds);
     const qsizetype characters = bounds.size() - 1;
     const qsizetype firstLength = dashes && dashFirst ? 0 : bounds[1];
     const qsizetype dashCount = dashes ? (dashFirst ? characters : characters - 1) : 0;
-
-    QString out;
-    out.reserve(token.size() - core.size() + firstLength + dashCount);
-    out.append(QStringView(token).first(span.start));
+    if (firstLength == core.size()) {
+        // A one-character word shows as it is.
+        out.append(token);
+        return false;
+    }
+    out.append(token.first(span.start));
     out.append(core.first(firstLength));
     out.resize(out.size() + dashCount, hyphenMinus);
-    out.append(QStringView(token).sliced(span.end));
-    return out;
+    out.append(token.sliced(span.end));
+    return true;
 }
 
-QString WordTransforms::cover(const QString &token, bool masked)
+bool WordTransforms::appendCover(QString &out, QStringView token, bool masked)
 {
-    if (!masked)
-        return token;
-    const CoreSpan span = findCore(token);
-    if (span.isEmpty())
-        return token;
-    QString out;
-    out.reserve(token.size() + 2);
-    out.append(QStringView(token).first(span.start));
+    const CoreSpan span = masked ? findCore(token) : CoreSpan{};
+    if (span.isEmpty()) {
+        out.append(token);
+        return false;
+    }
+    out.append(token.first(span.start));
     out.append(coverMark);
-    out.append(QStringView(token).sliced(span.start, span.end - span.start));
+    out.append(token.sliced(span.start, span.end - span.start));
     out.append(coverMark);
-    out.append(QStringView(token).sliced(span.end));
-    return out;
+    out.append(token.sliced(span.end));
+    return true;
 }
 
-QString WordTransforms::scramble(const QString &token, bool wholeWord, bool masked,
-                                 RandomSource &random)
+bool WordTransforms::appendScramble(QString &out, QStringView token, bool wholeWord, bool masked,
+                                    RandomSource &random)
 {
-    if (!masked)
-        return token;
-    const CoreSpan span = findCore(token);
-    if (span.isEmpty())
-        return token;
-    const QStringView core = QStringView(token).sliced(span.start, span.end - span.start);
-    if (StringManager::containsDigit(core))
-        return token;
+    const CoreSpan span = masked ? findCore(token) : CoreSpan{};
+    const QStringView core = token.sliced(span.start, span.end - span.start);
+    if (span.isEmpty() || StringManager::containsDigit(core)) {
+        out.append(token);
+        return false;
+    }
     Boundaries bounds;
     findBoundaries(core, bounds);
     const qsizetype characters = bounds.size() - 1;
-    if (!wholeWord && characters < 4)
-        return token;
+    if (!wholeWord && characters < 4) {
+        out.append(token);
+        return false;
+    }
 
     // Shuffle the clusters by index; the first and last stay out of it inside a word.
     const qsizetype first = wholeWord ? 0 : 1;
@@ -151,13 +152,30 @@ QString WordTransforms::scramble(const QString &token, bool wholeWord, bool mask
         const int j = random.below(length);
         std::swap(order[first + i], order[first + j]);
     }
-    QString out;
-    out.reserve(token.size());
-    out.append(QStringView(token).first(span.start));
+    out.append(token.first(span.start));
     for (qsizetype c : std::as_const(order))
         out.append(core.sliced(bounds[c], bounds[c + 1] - bounds[c]));
-    out.append(QStringView(token).sliced(span.end));
-    return out;
+    out.append(token.sliced(span.end));
+    return true;
+}
+
+QString WordTransforms::firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst)
+{
+    QString out;
+    return appendFirstLetter(out, token, dashes, masked, dashFirst) ? out : token;
+}
+
+QString WordTransforms::cover(const QString &token, bool masked)
+{
+    QString out;
+    return appendCover(out, token, masked) ? out : token;
+}
+
+QString WordTransforms::scramble(const QString &token, bool wholeWord, bool masked,
+                                 RandomSource &random)
+{
+    QString out;
+    return appendScramble(out, token, wholeWord, masked, random) ? out : token;
 }
 
 int WordTransforms::beginningsLine(QStringList &tokens, int amount, bool dashFirst)

@@ -24,6 +24,13 @@ public:
     static QString scramble(const QString &token, bool wholeWord, bool masked,
                             RandomSource &random);
 
+    // The same, appended to a string; false when the token was appended unchanged.
+    static bool appendFirstLetter(QString &out, QStringView token, bool dashes, bool masked,
+                                  bool dashFirst);
+    static bool appendCover(QString &out, QStringView token, bool masked);
+    static bool appendScramble(QString &out, QStringView token, bool wholeWord, bool masked,
+                               RandomSource &random);
+
     struct BeginningsResult
     {
         QStringList lineWords;
