@@ -1,5 +1,6 @@
 #include "settings/options_panel.h"
 
+#include "app/hint.h"
 #include "dialogs/flat_button.h"
 #include "settings/color_swatch.h"
 #include "settings/option_label.h"
@@ -48,7 +49,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
         auto *swatch = new ColorSwatch(schemes[i], this);
         swatch->setObjectName(QLatin1StringView(swatchNames[i]));
         swatch->move(swatchX[i], 5);
-        swatch->setToolTip(tr("Set color scheme"));
+        Hint::set(swatch, tr("Set color scheme"));
         const ColorScheme::Id id = schemes[i].id;
         connect(swatch, &ColorSwatch::clicked, this, [this, id] { emit schemeChosen(id); });
     }
@@ -74,7 +75,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
         auto *label = new OptionLabel(captions[i], this);
         label->setObjectName(QLatin1StringView(labelSpecs[i].objectName));
         label->move(9, labelSpecs[i].y);
-        label->setToolTip(hints[i]);
+        Hint::set(label, hints[i]);
         const Option option = labelSpecs[i].option;
         connect(label, &OptionLabel::clicked, this,
                 [this, label, option] { emit optionApplied(option, label->isChecked()); });

@@ -1,3 +1,4 @@
+#include "app/hint.h"
 #include "dialogs/flat_button.h"
 #include "settings/color_swatch.h"
 #include "settings/option_label.h"
@@ -74,7 +75,7 @@ void TestOptionsPanel::leftClick_togglesAndApplies()
     auto *label = panel.findChild<OptionLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label, panel.label(option));
-    QCOMPARE(label->toolTip(), hint);
+    QCOMPARE(Hint::of(label), hint);
     QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
 
     QTest::mouseClick(label, Qt::LeftButton);
@@ -196,7 +197,7 @@ void TestOptionsPanel::swatchClick_choosesItsScheme()
     QVERIFY(swatch);
     QCOMPARE(swatch->text(), caption);
     QCOMPARE(swatch->geometry(), QRect(x, 5, 40, 30));
-    QCOMPARE(swatch->toolTip(), u"Set color scheme"_s);
+    QCOMPARE(Hint::of(swatch), u"Set color scheme"_s);
     QSignalSpy chosen(&panel, &OptionsPanel::schemeChosen);
     QTest::mouseClick(swatch, Qt::LeftButton);
     QCOMPARE(chosen.size(), 1);
