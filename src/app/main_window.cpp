@@ -196,6 +196,9 @@ void MainWindow::connectPractice()
     connect(view, &PracticeView::mousePressed, this,
             [this](QPoint position, Qt::MouseButton) { onViewMousePressed(position); });
     connect(view, &PracticeView::mouseReleased, this, &MainWindow::hideRevealBubble);
+    // Qt sends no moves to widgets that do not track the pointer, so leaving the view is what
+    // tells that the pointer now moves over something else.
+    connect(view, &PracticeView::pointerLeft, this, &MainWindow::hideRevealBubble);
     connect(view, &PracticeView::topLineChanged, this, &MainWindow::onViewTopLineChanged);
     connect(m_panel->scrollBar(), &QScrollBar::valueChanged, this, &MainWindow::onScrollBarMoved);
 }
@@ -645,8 +648,14 @@ void MainWindow::rebuildDisplayLines()
 {
     hideRevealBubble();
     PracticeView *view = practiceView();
-    m_engine.setDisplayLines(
-        DisplayLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
+    // The lines depend on the text, the font and the width alone; a resize that keeps the
+    // width (a taller window, the bottom bar) need not lay a long text out again.
+    const WrapKey key{m_currentText, view->font(), view->textWidth()};
+    if (!(key == m_lastWrap)) {
+        m_engine.setDisplayLines(
+            DisplayLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
+        m_lastWrap = key;
+    }
     // Until the next render the view shows the lines as laid out, untransformed, and can be
     // scrolled through already.
     view->setPlainLines(m_engine.displayLines());

@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -229,6 +230,14 @@ private:
     bool m_ready = false;
     bool m_shownOnce = false;
     bool m_quickRevealActive = false;
+    struct WrapKey
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+        bool operator==(const WrapKey &) const = default;
+    };
+    WrapKey m_lastWrap;
     QPoint m_lastHover;
 
     bool m_lineNumbers = true;
