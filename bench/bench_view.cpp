@@ -1,0 +1,221 @@
+// The practice view in the main window: a mode change, a resize and a hover look-up on the
+// 2 KB poem and the 200 KB text of the engine benchmark (and the 2 MB text for the huge-text
+// case), against a QPlainTextEdit that shows the same plain text at the same size and paints
+// once.
+
+#include "app/main_window.h"
+#include "practice/practice_view.h"
+#include "practice/random_source.h"
+#include "practice/reveal_lookup.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The engine benchmark's text of about `bytes` characters: lines of 5 to 9 words with some
+// punctuation, always the same for a size.
+QString generatedText(qsizetype bytes)
+{
+    static const QStringList words{
+        u"the"_s,    u"and"_s,       u"of"_s,      u"memory"_s,    u"river"_s,   u"light"_s,
+        u"silent"_s, u"morning"_s,   u"don't"_s,   u"heart"_s,     u"over"_s,    u"wander"_s,
+        u"stone"_s,  u"golden"_s,    u"a"_s,       u"to"_s,        u"whisper"_s, u"1990"_s,
+        u"naïve"_s,  u"élan"_s,      u"through"_s, u"forgotten"_s, u"sea"_s,     u"in"_s,
+        u"upon"_s,   u"well-known"_s};
+    static const QStringList endings{u" "_s, u" "_s, u" "_s, u", "_s, u"; "_s, u" — "_s};
+    QRandomGenerator random{quint32(bytes)};
+    QString text;
+    text.reserve(bytes + 100);
+    while (text.size() < bytes) {
+        const int count = 5 + random.bounded(5);
+        for (int i = 0; i < count; ++i) {
+            text += words.at(random.bounded(int(words.size())));
+            text += i + 1 < count ? endings.at(random.bounded(int(endings.size()))) : u"."_s;
+        }
+        text += u"\r\n"_s;
+    }
+    return text;
+}
+
+const QString &sampleText(int kilobytes)
+{
+    static QHash<int, QString> texts;
+    auto found = texts.find(kilobytes);
+    if (found == texts.end())
+        found = texts.insert(kilobytes, generatedText(qsizetype(kilobytes) * 1024));
+    return found.value();
+}
+
+// One main window for the whole run, on a data folder of its own, 800 x 600 as at a first
+// start.
+MainWindow &window()
+{
+    static QTemporaryDir home;
+    static std::unique_ptr<MainWindow> instance = [] {
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        auto w = std::make_unique<MainWindow>();
+        w->setRandomSource(std::make_unique<SeededRandomSource>(1));
+        w->setMessageHandler([](const QString &) {});
+        w->show();
+        QApplication::processEvents();
+        return w;
+    }();
+    return *instance;
+}
+
+void paintOnce(QWidget *widget, QImage &image)
+{
+    if (image.size() != widget->size())
+        image = QImage(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    widget->render(&image);
+}
+
+void prepare(MainWindow &w, int kilobytes, Mode mode)
+{
+    const QString &text = sampleText(kilobytes);
+    if (w.currentText() != text)
+        w.loadText(u"Sample"_s, text);
+    w.selectMode(mode);
+    w.setAmount(5);
+}
+
+void setCounters(benchmark::State &state, const MainWindow &w, int kilobytes)
+{
+    state.counters["lines"] = double(w.engine().displayLines().size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * sampleText(kilobytes).size());
+}
+
+// (a) A press of the active mode's label: a render with new hidden words, then one paint.
+void BM_ModeChange(benchmark::State &state)
+{
+    const int kilobytes = int(state.range(0));
+    const Mode mode = Modes::fromIndex(int(state.range(1)));
+    MainWindow &w = window();
+    prepare(w, kilobytes, mode);
+    QImage image;
+    for (auto _ : state) {
+        w.selectMode(mode);
+        paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setCounters(state, w, kilobytes);
+}
+
+// (b) A resize by a few pixels, back and forth: the layout pass, new display lines, a render
+// keeping the hidden words, and one paint.
+void BM_Resize(benchmark::State &state)
+{
+    const int kilobytes = int(state.range(0));
+    MainWindow &w = window();
+    prepare(w, kilobytes, Mode::CoverText);
+    QImage image;
+    int renders = 0;
+    const auto connection = QObject::connect(&w, &MainWindow::rendered, [&renders] { ++renders; });
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        w.resize(wide ? 840 : 800, 600);
+        QApplication::sendPostedEvents();
+        paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    QObject::disconnect(connection);
+    w.resize(800, 600);
+    QApplication::sendPostedEvents();
+    // Each resize must have laid the text out and rendered it once.
+    state.counters["renders/iteration"] = double(renders) / double(state.iterations());
+    setCounters(state, w, kilobytes);
+}
+
+// (c) The look-up under the pointer, at points spread over the visible lines.
+void BM_HoverLookUp(benchmark::State &state)
+{
+    const int kilobytes = int(state.range(0));
+    MainWindow &w = window();
+    prepare(w, kilobytes, Mode::CoverText);
+    const PracticeView *view = w.practiceView();
+    RevealQuery query;
+    query.topLine = 0;
+    query.lineHeight = view->lineHeight();
+    query.leftMargin = PracticeView::margin;
+    int step = 0;
+    qint64 found = 0;
+    for (auto _ : state) {
+        query.x = 10 + (step * 37) % qMax(1, view->width() - 20);
+        query.y = (step * 11) % qMax(1, view->height());
+        ++step;
+        const RevealHit hit = w.engine().lookUp(query);
+        found += hit.isEmpty() ? 0 : 1;
+        benchmark::DoNotOptimize(hit.text.constData());
+    }
+    state.counters["hit share"] = double(found) / double(state.iterations());
+}
+
+// (d) The plain text shown by Qt's own plain-text view at the practice view's size, and
+// painted once.
+void BM_PlainTextEdit(benchmark::State &state)
+{
+    const int kilobytes = int(state.range(0));
+    const QString &text = sampleText(kilobytes);
+    MainWindow &w = window();
+    QPlainTextEdit edit;
+    edit.setFont(w.practiceView()->font());
+    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit.resize(w.practiceView()->size());
+    edit.show();
+    QApplication::processEvents();
+    QImage image;
+    for (auto _ : state) {
+        edit.setPlainText(text);
+        paintOnce(&edit, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048})
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void sizesAndModes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048}) {
+        for (int mode : {int(Mode::Blanks), int(Mode::CoverText), int(Mode::ScrambleWords)})
+            b->Args({kb, mode});
+    }
+    b->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_ModeChange)->Apply(sizesAndModes);
+BENCHMARK(BM_Resize)->Apply(sizes);
+BENCHMARK(BM_HoverLookUp)->Arg(2)->Arg(200)->Arg(2048)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PlainTextEdit)->Apply(sizes);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
