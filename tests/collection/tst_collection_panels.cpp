@@ -4,14 +4,13 @@
 #include "collection/list_click_gesture.h"
 #include "collection/table_file.h"
 #include "collection/text_editor.h"
+#include "dialog_answerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -19,42 +18,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// Answers the message dialogs as they come up, one key each, and keeps what they said.
-class DialogAnswerer final : public QObject
-{
-public:
-    DialogAnswerer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::answer);
-        m_timer.start();
-    }
-
-    void queue(Qt::Key key) { m_keys.append(key); }
-    QStringList seen;
-
-private:
-    void answer()
-    {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        const auto *label = dialog->findChild<QLabel *>(u"ULabel1"_s);
-        seen.append(label ? label->text() : QString());
-        QTest::keyClick(dialog, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
-    }
-
-    QTimer m_timer;
-    QList<Qt::Key> m_keys;
-};
-
 // A stand-in for the main window: the panels cover its practice panel.
 struct Host
 {

@@ -1,0 +1,184 @@
+#include "app/main_window.h"
+#include "app/practice_panel.h"
+#include "app/title_strip.h"
+#include "collection/collection_browser.h"
+#include "collection/collection_panels.h"
+#include "collection/collection_store.h"
+#include "collection/list_click_gesture.h"
+#include "collection/text_editor.h"
+#include "dialog_answerer.h"
+#include "practice/mode.h"
+#include "practice/random_source.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The browser and the editor inside the real main window: the toolbar pictures, the keys that
+// the panels take from the window, and the text they hand to the practice view.
+class TstCollectionInWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString textsPath() const { return m_home->path() + u"/versalo/texts.dat"_s; }
+
+    void start()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->setRandomSource(std::make_unique<SeededRandomSource>(3));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_panels = m_window->collectionPanels();
+        QVERIFY(m_panels);
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(m_window->windowHandle(), k); }
+    void clickPicture(const QString &name)
+    {
+        auto *picture = m_window->findChild<QWidget *>(name);
+        QVERIFY2(picture, qPrintable(name));
+        QTest::mouseClick(picture, Qt::LeftButton);
+    }
+    QListWidget *list() const { return m_panels->browser()->list(); }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    CollectionPanels *m_panels = nullptr;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_answerer = std::make_unique<DialogAnswerer>();
+        QGuiApplication::clipboard()->clear();
+        start();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_answerer.reset();
+        m_home.reset();
+    }
+
+    void addFromClipboard_showsTheTextInThePracticeView()
+    {
+        QCOMPARE(m_panels->browser()->count(), 2); // the default collection
+        QGuiApplication::clipboard()->setText(u"Roses are red\nViolets are blue"_s);
+        clickPicture(u"Image7"_s);
+        QVERIFY(m_panels->isEditorOpen());
+        QCOMPARE(m_panels->editor()->geometry(), m_window->practicePanel()->geometry());
+
+        QTest::mouseClick(m_panels->editor()->findChild<QWidget *>(u"FlatButton1"_s),
+                          Qt::LeftButton);
+        QCOMPARE(m_window->currentTitle(), u"Untitled"_s);
+        QCOMPARE(m_window->currentText(), u"Roses are red\r\nViolets are blue"_s);
+        QCOMPARE(m_window->practicePanel()->titleStrip()->caption(), u" Untitled"_s);
+        QVERIFY(m_window->engine().displayLines().contains(u"Violets are blue"_s));
+        QCOMPARE(m_window->currentItem(), 0);
+
+        CollectionStore reread;
+        QVERIFY(reread.open(textsPath()).ok());
+        QCOMPARE(reread.count(), 3);
+        QCOMPARE(reread.title(0), u"Untitled"_s);
+    }
+
+    void editorOpen_lettersReachTheTextArea_browserRefused()
+    {
+        const Mode before = m_window->engine().state().activeMode();
+        clickPicture(u"Image7"_s);
+        QPlainTextEdit *area = m_panels->editor()->textArea();
+        QVERIFY(area->hasFocus());
+        area->clear();
+        key(Qt::Key_C);
+        key(Qt::Key_M);
+        key(Qt::Key_Return);
+        QCOMPARE(area->toPlainText(), u"cm\n"_s);
+        QCOMPARE(m_window->engine().state().activeMode(), before);
+        QVERIFY(m_window->isBottomBarShown());
+        QVERIFY(!m_panels->isBrowserOpen());
+        QVERIFY(m_answerer->seen.isEmpty());
+
+        // The toolbar still works and is refused politely.
+        m_answerer->queue(Qt::Key_Return);
+        clickPicture(u"Image6"_s);
+        QCOMPARE(m_answerer->seen, QStringList{u"Accesible from main screen only"_s});
+        QVERIFY(!m_panels->isBrowserOpen());
+    }
+
+    void spaceReleasedWithEditorOpen_keepsTheQuickReveal()
+    {
+        m_window->startQuickReveal();
+        clickPicture(u"Image7"_s);
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Space);
+        QVERIFY(m_window->isQuickRevealActive());
+        m_panels->cancelEdit();
+        QTest::keyRelease(m_window->windowHandle(), Qt::Key_Space);
+        QVERIFY(!m_window->isQuickRevealActive());
+    }
+
+    void keyM_opensTheBrowser_enterLoadsWithoutTouchingTheBottomBar()
+    {
+        key(Qt::Key_M);
+        QVERIFY(m_panels->isBrowserOpen());
+        QVERIFY(list()->hasFocus());
+        QCOMPARE(m_panels->currentItem(), 0);
+        const Mode before = m_window->engine().state().activeMode();
+        key(Qt::Key_Down);
+        key(Qt::Key_C);
+        QCOMPARE(m_window->engine().state().activeMode(), before);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!m_panels->isBrowserOpen());
+        QVERIFY(m_window->isBottomBarShown());
+        QCOMPARE(m_window->currentTitle(), m_window->collection().title(1));
+        QCOMPARE(m_window->currentItem(), 1);
+        QCOMPARE(m_window->currentSettings().item, 1);
+
+        // Escape closes the browser; nothing is loaded.
+        key(Qt::Key_M);
+        QCOMPARE(m_panels->currentItem(), 1);
+        key(Qt::Key_Escape);
+        QVERIFY(!m_panels->isBrowserOpen());
+    }
+
+    void editCurrent_changesTheLoadedText()
+    {
+        m_window->loadItem(1);
+        clickPicture(u"Image8"_s);
+        QVERIFY(m_panels->isEditorOpen());
+        QCOMPARE(m_panels->editor()->titleText(), m_window->collection().title(1));
+        m_panels->editor()->titleField()->setText(u"Changed"_s);
+        m_panels->acceptEdit();
+        QCOMPARE(m_window->collection().title(1), u"Changed"_s);
+        QCOMPARE(m_window->currentTitle(), u"Changed"_s);
+        QCOMPARE(m_window->collection().count(), 2);
+    }
+
+    void restart_selectsTheRememberedItem()
+    {
+        m_window->loadItem(1);
+        const QString title = m_window->currentTitle();
+        m_window->close();
+        m_window.reset();
+        start();
+        QCOMPARE(m_panels->currentItem(), 1);
+        QCOMPARE(m_window->currentTitle(), title);
+        key(Qt::Key_M);
+        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(1)});
+    }
+};
+
+QTEST_MAIN(TstCollectionInWindow)
+#include "tst_collection_in_window.moc"
