@@ -4,6 +4,8 @@
 #include "app/bottom_bar.h"
 #include "app/highlight_label.h"
 #include "app/hint.h"
+#include "app/hint_bubble.h"
+#include "app/hint_tracker.h"
 #include "app/key_dispatcher.h"
 #include "app/picture_button.h"
 #include "app/practice_panel.h"
@@ -11,7 +13,11 @@
 #include "collection/collection_browser.h"
 #include "collection/collection_panels.h"
 #include "collection/text_editor.h"
+#include "dialogs/export_file_dialog.h"
+#include "dialogs/help_panel.h"
 #include "dialogs/message_dialog.h"
+#include "export/html_style.h"
+#include "export/html_writer.h"
 #include "practice/display_layout.h"
 #include "practice/font_text_measure.h"
 #include "practice/line_number_column.h"
@@ -101,6 +107,8 @@ MainWindow::MainWindow(QWidget *parent)
             &CollectionPanels::addFromClipboard);
     connect(this, &MainWindow::editTextRequested, m_collectionPanels,
             &CollectionPanels::editCurrent);
+
+    attachDisplayPanels();
 
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
     qApp->installEventFilter(m_keyDispatcher);
@@ -245,6 +253,7 @@ void MainWindow::prepareFirstShow()
         m_ready = true;
         if (m_settingsState == SettingsStore::State::Loaded)
             applySettings(m_loadedSettings);
+        syncOptionLabels();
     });
 }
 
@@ -1050,13 +1059,13 @@ void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
             toggleSpread();
             break;
         case Qt::Key_N:
-            setLineNumbers(!m_lineNumbers);
+            pressOptionLabel(OptionsPanel::Option::LineNumbers);
             break;
         case Qt::Key_W:
-            setRevealWholeLine(!m_revealWholeLine);
+            pressOptionLabel(OptionsPanel::Option::RevealWholeLine);
             break;
         case Qt::Key_H:
-            setRevealOnClick(!m_revealOnClick);
+            pressOptionLabel(OptionsPanel::Option::RevealOnClick);
             break;
         case Qt::Key_S:
             selectMode(Modes::forSKey(active));
@@ -1105,4 +1114,133 @@ void MainWindow::dispatchKeyRelease(int key)
 {
     if (key == Qt::Key_Space && !isOverlayVisible(Overlay::Editor))
         endQuickReveal();
+}
+
+// --- display options, hints, help and export -------------------------------------------------
+
+void MainWindow::attachDisplayPanels()
+{
+    auto *options = new OptionsPanel(m_panel);
+    setOptionsPanel(options);
+    connect(this, &MainWindow::optionsRequested, this, &MainWindow::openOptions);
+    connect(options, &OptionsPanel::optionApplied, this, &MainWindow::applyOption);
+    connect(options, &OptionsPanel::schemeChosen, this, [this](ColorScheme::Id scheme) {
+        guarded("colour scheme", [&] { applyColorScheme(ColorScheme::of(scheme)); });
+    });
+    syncOptionLabels();
+
+    m_hintBubble = new HintBubble(this);
+    m_hintBubble->setHintsOn(m_hintsEnabled);
+    m_hintBubble->setPlacementSource([this] {
+        const QRect panel = practicePanelGeometry();
+        const int bottom = isBottomBarShown() ? practiceViewBottom() : panel.top() + panel.height();
+        return HintBubble::Placement{panel, bottom, lineHeight()};
+    });
+    m_hintBubble->setSuppressor([this] {
+        return isOverlayVisible(Overlay::Editor) || isOverlayVisible(Overlay::Collection) ||
+               isOverlayVisible(Overlay::Help);
+    });
+    connect(this, &MainWindow::hideHintRequested, m_hintBubble, &HintBubble::hideBubble);
+    connect(this, &MainWindow::hintsEnabledChanged, m_hintBubble, &HintBubble::setHintsOn);
+    m_hintTracker = new HintTracker(this);
+    connect(m_hintTracker, &HintTracker::hintChanged, m_hintBubble, &HintBubble::showHint);
+
+    m_helpPanel = new HelpPanel(this);
+    setOverlay(Overlay::Help, m_helpPanel);
+    connect(this, &MainWindow::helpRequested, this, [this] {
+        showOverlay(Overlay::Help);
+        m_helpPanel->synchroniseScrollBar();
+    });
+    connect(this, &MainWindow::layoutPassed, m_helpPanel, &HelpPanel::synchroniseScrollBar);
+
+    m_exportDialog = std::make_unique<ExportFileDialog>();
+    connect(this, &MainWindow::exportRequested, this, &MainWindow::exportView);
+}
+
+OptionsPanel *MainWindow::displayOptions() const
+{
+    return qobject_cast<OptionsPanel *>(m_optionsPanel.data());
+}
+
+void MainWindow::openOptions()
+{
+    if (OptionsPanel *options = displayOptions())
+        options->openIn(m_panel);
+}
+
+void MainWindow::pressOptionLabel(OptionsPanel::Option option)
+{
+    if (OptionsPanel *options = displayOptions())
+        options->pressAndClick(option);
+}
+
+void MainWindow::applyOption(OptionsPanel::Option option, bool on)
+{
+    guarded("display option", [&] {
+        switch (option) {
+        case OptionsPanel::Option::LineNumbers:
+            setLineNumbers(on);
+            break;
+        case OptionsPanel::Option::Bold:
+            setBold(on);
+            break;
+        case OptionsPanel::Option::Italic:
+            setItalic(on);
+            break;
+        case OptionsPanel::Option::RevealOnClick:
+            setRevealOnClick(on);
+            break;
+        case OptionsPanel::Option::RevealWholeLine:
+            setRevealWholeLine(on);
+            break;
+        case OptionsPanel::Option::ShowHints:
+            setHintsEnabled(on);
+            break;
+        }
+    });
+}
+
+void MainWindow::syncOptionLabels()
+{
+    OptionsPanel *options = displayOptions();
+    if (!options)
+        return;
+    options->setChecked(OptionsPanel::Option::LineNumbers, m_lineNumbers);
+    options->setChecked(OptionsPanel::Option::Bold, isBold());
+    options->setChecked(OptionsPanel::Option::Italic, isItalic());
+    options->setChecked(OptionsPanel::Option::RevealOnClick, m_revealOnClick);
+    options->setChecked(OptionsPanel::Option::RevealWholeLine, m_revealWholeLine);
+    options->setChecked(OptionsPanel::Option::ShowHints, m_hintsEnabled);
+}
+
+void MainWindow::exportView()
+{
+    const QString path = m_exportDialog->askPath(this);
+    if (!path.isEmpty())
+        exportViewTo(path);
+}
+
+bool MainWindow::exportViewTo(const QString &path)
+{
+    bool written = false;
+    guarded("export", [&] {
+        HtmlStyle style;
+        const QFont font = viewFont();
+        style.fontFace = font.family();
+        style.fontSizePoints = m_fontSize;
+        style.bold = font.bold();
+        style.italic = font.italic();
+        style.textColor = StoredColor::toColor(m_fontColor);
+        style.backgroundColor = StoredColor::toColor(m_backgroundColor);
+        // The view's text as it stands: the plain lines while they are revealed or before the
+        // first render, the transformed ones otherwise.
+        const bool plain = m_quickRevealActive || !m_engine.hasRendered();
+        const QStringList &paragraphs =
+            plain ? m_engine.displayLines() : m_engine.result().linesToShow;
+        QString error;
+        written = HtmlWriter::save(path, HtmlWriter::document(paragraphs, style), &error);
+        if (!written)
+            report(error);
+    });
+    return written;
 }

@@ -4,6 +4,7 @@
 #include "collection/data_folder.h"
 #include "practice/mode.h"
 #include "practice/practice_engine.h"
+#include "settings/options_panel.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
@@ -16,7 +17,11 @@
 #include <memory>
 
 class CollectionPanels;
+class ExportFileDialog;
 class FontTextMeasure;
+class HelpPanel;
+class HintBubble;
+class HintTracker;
 class KeyDispatcher;
 class PictureButton;
 class PracticePanel;
@@ -63,6 +68,10 @@ public:
     // reveal bubble stays behind it while it is open.
     void setOptionsPanel(QWidget *panel);
     QWidget *optionsPanel() const { return m_optionsPanel; }
+    // The display options, the hint bubble and the help panel this window puts in itself.
+    OptionsPanel *displayOptions() const;
+    HintBubble *hintBubble() const { return m_hintBubble; }
+    HelpPanel *helpPanel() const { return m_helpPanel; }
 
     PracticePanel *practicePanel() const { return m_panel; }
     PracticeView *practiceView() const;
@@ -138,6 +147,13 @@ public slots:
     void setHintsEnabled(bool on);
     void applyColorScheme(const ColorScheme &scheme);
     void setColors(qint32 fontColor, qint32 backgroundColor, int backgroundImageIndex);
+    void openOptions();
+    // The keys N, W and H: a press and a click of the option label, shown or not.
+    void pressOptionLabel(OptionsPanel::Option option);
+    // Asks for a file name and saves the view there as HTML.
+    void exportView();
+    // Saves the view as HTML at once; a failure is reported to the user.
+    bool exportViewTo(const QString &path);
 
     // The main window's key preview; never consumes the key.
     void dispatchKey(int key, Qt::KeyboardModifiers modifiers);
@@ -184,6 +200,9 @@ private:
     void applySettings(const Settings &settings);
     void saveSettings();
     void report(const QString &message);
+    void attachDisplayPanels();
+    void applyOption(OptionsPanel::Option option, bool on);
+    void syncOptionLabels();
 
     void setWindowShape(int diameter);
     void placeChrome();
@@ -220,6 +239,10 @@ private:
 
     std::array<QPointer<QWidget>, 3> m_overlays;
     QPointer<QWidget> m_optionsPanel;
+    HintBubble *m_hintBubble = nullptr;
+    HintTracker *m_hintTracker = nullptr;
+    HelpPanel *m_helpPanel = nullptr;
+    std::unique_ptr<ExportFileDialog> m_exportDialog;
 
     PracticeEngine m_engine;
     std::unique_ptr<RandomSource> m_random;
