@@ -610,9 +610,15 @@ void MainWindow::toggleFullScreen()
         if (isFullScreen()) {
             setWindowShape(cornerDiameter);
             showNormal();
+            if (m_normalGeometry.isValid() && geometry() != m_normalGeometry)
+                setGeometry(m_normalGeometry);
         } else {
+            m_normalGeometry = geometry();
             setWindowShape(0);
             showFullScreen();
+            // Without a window manager nobody resizes the window, so cover the screen here.
+            if (const QScreen *current = screen(); current && geometry() != current->geometry())
+                setGeometry(current->geometry());
         }
         layoutPass();
         rebuildDisplayLines();

@@ -284,4 +284,6 @@ private:
     Drag m_drag = Drag::None;
     QPoint m_dragStart;
     QRect m_dragStartGeometry;
+    // Where the window goes back to when it leaves full screen.
+    QRect m_normalGeometry;
 };
