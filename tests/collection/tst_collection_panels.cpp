@@ -233,6 +233,17 @@ private slots:
         QCOMPARE(m_store->currentPosition(), 3);
     }
 
+    void close_letsAClickedLoadRunItsCourse()
+    {
+        makeCollection();
+        m_host->panels->openBrowser();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, itemCentre(2));
+        m_host->panels->browser()->findChild<QAbstractButton *>(u"FlatButton5"_s)->click();
+        QVERIFY(!m_host->panels->isBrowserOpen());
+        QTRY_COMPARE(m_loaded->size(), 1);
+        QCOMPARE(m_loaded->at(0).at(0).toString(), u"Three"_s);
+    }
+
     void doubleClick_opensEditorAndDoesNotLoad()
     {
         makeCollection();
@@ -323,6 +334,9 @@ private slots:
         verifyListMatchesStore();
         QVERIFY(m_host->panels->isBrowserOpen());
         QCOMPARE(m_loaded->size(), 0);
+        // After a delete the first text is current, whatever is on screen.
+        if (answer == Qt::Key_Return)
+            QCOMPARE(m_host->panels->currentItem(), 0);
     }
 
     void deleteWithNothingSelected_asksNothing()
@@ -366,6 +380,20 @@ private slots:
         QCOMPARE(m_answerer->seen, QStringList{u"Accesible from main screen only"_s});
         QVERIFY(!m_host->panels->isBrowserOpen());
         QVERIFY(m_host->panels->isEditorOpen());
+    }
+
+    void editOnEmptyCollection_addsTheOnlyText()
+    {
+        m_host->panels->editCurrent();
+        TextEditor *editor = m_host->panels->editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->titleText(), QString());
+        QCOMPARE(editor->text(), QString());
+        editor->setText(u"Alone"_s);
+        m_host->panels->acceptEdit();
+        QCOMPARE(m_store->titles(), QStringList{u"Untitled"_s});
+        QCOMPARE(m_store->text(0), u"Alone"_s);
+        QCOMPARE(m_loaded->size(), 1);
     }
 
     void failedSaveOnAccept_isReported_keepsTextAndList()
