@@ -27,6 +27,9 @@ HintBubble::HintBubble(QWidget *parent)
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(showDelayMs);
     connect(&m_showTimer, &QTimer::timeout, this, [this] {
+        // A panel that opened while the show was pending (a click on its button) wins.
+        if (m_suppressed && m_suppressed())
+            return;
         raise();
         show();
     });

@@ -127,6 +127,12 @@ void TestHintBubble::suppressed_showsNothing()
     editorOpen = false;
     bubble->showHint(u"Edit the current text"_s);
     QTRY_VERIFY(bubble->isVisible());
+
+    // The button that was pointed at opened its panel before the delay ran out.
+    bubble->showHint(u"Info and keyboard shortcuts"_s);
+    editorOpen = true;
+    QTest::qWait(2 * HintBubble::showDelayMs);
+    QVERIFY(bubble->isHidden());
 }
 
 void TestHintBubble::bubbleSize_followsTextWidth_data()
