@@ -293,7 +293,7 @@ void MainWindow::applySettings(const Settings &s)
 
     if (m_collection.count() > 0)
         loadItem(s.itemWithin(m_collection.count()));
-    if (s.maximized && !isFullScreen())
+    if (s.maximized && !m_fullScreen)
         toggleFullScreen();
     emit optionsChanged();
 
@@ -306,6 +306,7 @@ Settings MainWindow::currentSettings() const
 {
     Settings s = m_loadedSettings;
     const bool normal =
+        !m_fullScreen &&
         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
     if (normal)
         s.geometry = geometry();
@@ -319,7 +320,7 @@ Settings MainWindow::currentSettings() const
     s.bold = isBold();
     s.italic = isItalic();
     s.item = int(qMax<qsizetype>(0, m_currentItem));
-    s.maximized = isFullScreen();
+    s.maximized = m_fullScreen;
     s.currentLabel = m_engine.state().modeIndex();
     s.uniform = m_engine.state().spreadEvenly();
     s.trackPosition = m_engine.state().amount();
@@ -485,7 +486,7 @@ void MainWindow::layoutPass()
         if (panel)
             panel->setGeometry(m_panel->geometry());
     }
-    setWindowShape(isFullScreen() ? 0 : cornerDiameter);
+    setWindowShape(m_fullScreen ? 0 : cornerDiameter);
     if (m_optionsPanel)
         m_optionsPanel->hide();
     update();
@@ -499,7 +500,7 @@ void MainWindow::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
 
     // The background: dark, with a lighter rim that follows the rounded shape.
-    const qreal radius = isFullScreen() ? 0 : cornerDiameter / 2.0;
+    const qreal radius = m_fullScreen ? 0 : cornerDiameter / 2.0;
     const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient ground(0, 0, 0, height());
     ground.setColorAt(0, QColor(52, 52, 52));
@@ -567,7 +568,7 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
     QWindow *native = windowHandle();
     m_dragStart = event->globalPosition().toPoint();
     m_dragStartGeometry = geometry();
-    if (isFullScreen()) {
+    if (m_fullScreen) {
         m_drag = Drag::None;
     } else if (resizeArea) {
         m_drag = native && native->startSystemResize(Qt::BottomEdge | Qt::RightEdge) ? Drag::None
@@ -607,12 +608,14 @@ void MainWindow::mouseDoubleClickEvent(QMouseEvent *event)
 void MainWindow::toggleFullScreen()
 {
     guarded("full screen", [&] {
-        if (isFullScreen()) {
+        if (m_fullScreen) {
+            m_fullScreen = false;
             setWindowShape(cornerDiameter);
             showNormal();
             if (m_normalGeometry.isValid() && geometry() != m_normalGeometry)
                 setGeometry(m_normalGeometry);
         } else {
+            m_fullScreen = true;
             m_normalGeometry = geometry();
             setWindowShape(0);
             showFullScreen();

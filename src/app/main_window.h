@@ -100,7 +100,8 @@ public:
     qint32 backgroundColor() const { return m_backgroundColor; }
     int backgroundImageIndex() const { return m_backgroundImageIndex; }
     bool isBottomBarShown() const;
-    bool isFullScreenState() const { return isFullScreen(); }
+    // Kept by the window itself: without a window manager the platform never confirms it.
+    bool isFullScreenState() const { return m_fullScreen; }
     bool isQuickRevealActive() const { return m_quickRevealActive; }
     bool isReady() const { return m_ready; }
     // What the settings file would receive if the window closed now.
@@ -286,4 +287,5 @@ private:
     QRect m_dragStartGeometry;
     // Where the window goes back to when it leaves full screen.
     QRect m_normalGeometry;
+    bool m_fullScreen = false;
 };
