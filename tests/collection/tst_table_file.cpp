@@ -254,7 +254,8 @@ private slots:
         QByteArray bytes = u16(3) + u16(2);
         bytes += u16(1) + "i" + u16(MemTable::ftInteger) + u16(0) + u32(0);
         bytes += u16(1) + "b" + u16(MemTable::ftBoolean) + u16(0) + u32(0);
-        bytes += u16(0) + u32(1) + u32(2) + QByteArray("\x07\x01", 2) + u32(6) + "\0\0\0\0\0\1";
+        bytes += u16(0) + u32(1) + u32(2) + QByteArray("\x07\x01", 2) + u32(6) +
+                 QByteArray("\0\0\0\0\0\1", 6);
         MemTable table;
         QVERIFY(TableFile::read(bytes, table).ok());
         table.setActive(true);
