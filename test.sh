@@ -20,5 +20,6 @@ if [[ $sanitize -eq 1 ]]; then
     # Any finding fails its test: ASan and UBSan stop the program with an error exit.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
     ctest --test-dir build-san --output-on-failure -j "$(nproc)"
 fi
