@@ -130,6 +130,8 @@ private slots:
     void failedSettingsSave_isReported();
     void backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere();
     void bottomBarToggle_lengthensTheView();
+    void restartInFullScreen_restoresTheNormalBoundsUnderneath();
+    void settingsOutOfRange_stillStartAndRender();
 };
 
 void TestMainWindow::firstStart_writesBothFilesAndShowsFirstTextInFull()
@@ -625,6 +627,59 @@ void TestMainWindow::bottomBarToggle_lengthensTheView()
     QVERIFY(window->isBottomBarShown());
     QCOMPARE(view->height(), height);
     QCOMPARE(window->practicePanel()->scrollBar()->maximum(), maximum);
+}
+
+void TestMainWindow::restartInFullScreen_restoresTheNormalBoundsUnderneath()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}});
+    const QRect bounds(15, 25, 620, 600);
+    {
+        auto window = startWindow();
+        QVERIFY(window);
+        window->setGeometry(bounds);
+        window->close();
+    }
+    {
+        auto window = startWindow();
+        QVERIFY(window);
+        key(*window, Qt::Key_F11);
+        QVERIFY(window->isFullScreenState());
+        window->close();
+    }
+    QCOMPARE(SettingsStore::load(home.settings()).settings.geometry, std::optional<QRect>(bounds));
+    QVERIFY(SettingsStore::load(home.settings()).settings.maximized);
+
+    auto window = startWindow();
+    QVERIFY(window);
+    QVERIFY(window->isFullScreenState());
+    key(*window, Qt::Key_F11);
+    QVERIFY(!window->isFullScreenState());
+    QCOMPARE(window->geometry(), bounds);
+}
+
+void TestMainWindow::settingsOutOfRange_stillStartAndRender()
+{
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}, {u"Second"_s, u"two words"_s}});
+    Settings odd;
+    odd.item = 99;
+    odd.currentLabel = 9;
+    odd.trackMax = 0;
+    odd.trackPosition = 40;
+    odd.fontSize = 300;
+    QVERIFY(SettingsStore::save(home.settings(), odd).ok());
+
+    auto window = startWindow();
+    QVERIFY(window);
+    QCOMPARE(window->currentTitle(), u"Poem"_s);
+    QCOMPARE(activeModeIndex(*window), 1);
+    QVERIFY(!window->engine().state().renderSuspended());
+    const AmountTrackBar *bar = window->practicePanel()->bottomBar()->trackBar();
+    QVERIFY(bar->value() >= bar->minimum() && bar->value() <= bar->maximum());
+    QVERIFY(!counter(*window).isEmpty());
+    key(*window, Qt::Key_C);
+    QCOMPARE(activeModeIndex(*window), 5);
 }
 
 QTEST_MAIN(TestMainWindow)
