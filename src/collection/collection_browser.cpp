@@ -164,13 +164,16 @@ bool CollectionBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
+            // Only the left button picks a text; the others may select but never load.
             auto *mouse = static_cast<QMouseEvent *>(event);
-            m_gesture->press(m_list->itemAt(mouse->position().toPoint()) != nullptr,
+            m_gesture->press(mouse->button() == Qt::LeftButton &&
+                                 m_list->itemAt(mouse->position().toPoint()) != nullptr,
                              mouse->modifiers());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             // The first press of the pair has already made the clicked item current.
-            if (m_list->itemAt(mouse->position().toPoint()) != nullptr)
+            if (mouse->button() == Qt::LeftButton &&
+                m_list->itemAt(mouse->position().toPoint()) != nullptr)
                 m_gesture->doubleClick();
         }
     } else if (watched == m_list && event->type() == QEvent::KeyPress) {

@@ -272,6 +272,7 @@ private slots:
         makeCollection();
         m_host->panels->openBrowser();
         QWidget *viewport = list()->viewport();
+        QTest::mouseClick(viewport, Qt::RightButton, {}, itemCentre(4));
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, itemCentre(1));
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, itemCentre(3));
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, itemCentre(0));
