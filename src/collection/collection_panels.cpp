@@ -171,9 +171,11 @@ void CollectionPanels::acceptEdit()
     // Refilled whatever the save did, so that list positions keep matching the records.
     refill();
     if (!result.ok()) {
+        // The editor comes back first, so the message is read over the text it speaks of.
         selectItem(previousItem);
-        showMessage(saveFailedKeptInEditor());
         showEditor();
+        showMessage(saveFailedKeptInEditor());
+        m_editor->textArea()->setFocus();
         return;
     }
     selectItem(remembered);
