@@ -725,19 +725,10 @@ void MainWindow::syncScrollBar()
 {
     PracticeView *view = practiceView();
     ViewScrollBar *bar = m_panel->scrollBar();
-    const int arrows = 2 * 15;
-    const ScrollBarSetup setup = ViewMetrics::synchroniseScrollBar(
-        view->height(), view->lineHeight(), view->lineCount(), qMax(0, bar->height() - arrows));
+    bar->apply(ViewMetrics::synchroniseScrollBar(view->height(), view->lineHeight(),
+                                                 view->lineCount(), bar->grooveLength()));
     const QSignalBlocker blocker(bar);
-    bar->setRange(setup.minimum, qMax(setup.minimum, setup.maximum));
-    // QScrollBar sizes its thumb from the page step: thumb / groove = page / (range + page).
-    const int groove = qMax(1, bar->height() - arrows);
-    const int range = bar->maximum() - bar->minimum();
-    const int thumb = qBound(1, setup.thumbLength, groove);
-    bar->setPageStep(thumb >= groove ? qMax(1, range)
-                                     : qMax(1, int(qint64(thumb) * range / (groove - thumb))));
     bar->setValue(view->topLine());
-    bar->setVisible(setup.visible);
 }
 
 void MainWindow::refreshLineNumbers()

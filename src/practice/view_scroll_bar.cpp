@@ -1,5 +1,7 @@
 #include "practice/view_scroll_bar.h"
 
+#include "practice/view_metrics.h"
+
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
@@ -24,12 +26,15 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 )"_s);
 }
 
-void ViewScrollBar::synchronise(int lineCount, int fit)
+void ViewScrollBar::apply(const ScrollBarSetup &setup)
 {
     const QSignalBlocker blocker(this);
-    fit = qMax(1, fit);
-    setRange(0, qMax(0, lineCount + 1 - fit));
-    // The thumb's share of the groove is the share of the text that shows.
-    setPageStep(fit);
-    setVisible(lineCount >= fit);
+    setRange(setup.minimum, qMax(setup.minimum, setup.maximum));
+    // QScrollBar sizes its thumb from the page step: thumb / groove = page / (range + page).
+    const int groove = qMax(1, grooveLength());
+    const int range = maximum() - minimum();
+    const int thumb = qBound(1, setup.thumbLength, groove);
+    setPageStep(thumb >= groove ? qMax(1, range)
+                                : qMax(1, int(qint64(thumb) * range / (groove - thumb))));
+    setVisible(setup.visible);
 }

@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+struct ScrollBarSetup;
+
 // The vertical scroll bar that stands beside a painted text view (the practice view, and the
 // editor and help texts that pair with one of the same kind): grey bar and arrows on silver,
 // 15-pixel arrow buttons. It never takes the keyboard focus; the view keeps it.
@@ -12,11 +14,13 @@ class ViewScrollBar final : public QScrollBar
 
 public:
     static constexpr int barWidth = 25;
+    static constexpr int arrowLength = 15;
 
     explicit ViewScrollBar(QWidget *parent = nullptr);
 
-    // The range, thumb and visibility for a view of lineCount lines of which fit whole lines
-    // show at once: positions 0 to lineCount + 1 - fit, shown only once the text fills the
-    // view. The change does not report a scroll.
-    void synchronise(int lineCount, int fit);
+    // Takes the range, thumb length and visibility the view's arithmetic gave; the change
+    // reports no scroll.
+    void apply(const ScrollBarSetup &setup);
+    // The length the thumb moves in: the bar less its two arrow buttons.
+    int grooveLength() const { return qMax(0, height() - 2 * arrowLength); }
 };
