@@ -7,6 +7,7 @@
 #include "app/hint_bubble.h"
 #include "app/hint_tracker.h"
 #include "app/key_dispatcher.h"
+#include "app/parallel_layout.h"
 #include "app/picture_button.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
@@ -671,7 +672,7 @@ void MainWindow::rebuildDisplayLines()
     const WrapKey key{m_currentText, view->font(), view->textWidth()};
     if (!(key == m_lastWrap)) {
         m_engine.setDisplayLines(
-            DisplayLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
+            ParallelLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
         m_lastWrap = key;
     }
     // Until the next render the view shows the lines as laid out, untransformed, and can be
