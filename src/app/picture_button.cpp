@@ -17,9 +17,19 @@ PictureButton::PictureButton(const QString &svgPath, QSize size, QWidget *parent
 
 void PictureButton::paintEvent(QPaintEvent *)
 {
+    // Drawn once per size and screen scale, at the screen's own pixel density.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_cache.size() != pixels || !qFuzzyCompare(m_cache.devicePixelRatio(), ratio)) {
+        m_cache = QPixmap(pixels);
+        m_cache.setDevicePixelRatio(ratio);
+        m_cache.fill(Qt::transparent);
+        QPainter cachePainter(&m_cache);
+        cachePainter.setRenderHint(QPainter::Antialiasing);
+        m_renderer->render(&cachePainter, QRectF(QPointF(0, 0), QSizeF(size())));
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer->render(&painter, QRectF(rect()));
+    painter.drawPixmap(0, 0, m_cache);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent *event)

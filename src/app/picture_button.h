@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QSvgRenderer;
@@ -34,6 +35,7 @@ protected:
 
 private:
     QSvgRenderer *m_renderer = nullptr;
+    QPixmap m_cache;
     QSize m_size;
     bool m_passive = false;
 };
