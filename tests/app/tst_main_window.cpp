@@ -484,6 +484,13 @@ void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
     QCOMPARE(view->topLine(), 50);
     QCOMPARE(window->practicePanel()->lineNumberColumn()->topLine(), 50);
 
+    // A shown reveal bubble goes as soon as the view scrolls.
+    const RevealBubble *bubble = window->practicePanel()->revealBubble();
+    QTest::mouseMove(view, tokenMiddle(*window, 52, 0) + QPoint(0, view->lineHeight()));
+    QTest::mouseMove(view, tokenMiddle(*window, 52, 0));
+    QVERIFY(bubble->isVisible());
+    QCOMPARE(bubble->text(), window->engine().displayLines().at(52).section(u' ', 0, 0) + u' ');
+
     // One wheel notch scrolls three whole lines, and the bar follows.
     const QPointF inside(50, 50);
     QWheelEvent wheel(inside, view->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
@@ -491,6 +498,7 @@ void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
     QApplication::sendEvent(view, &wheel);
     QCOMPARE(view->topLine(), 53);
     QCOMPARE(bar->value(), 53);
+    QVERIFY(!bubble->isVisible());
     QCOMPARE(window->practicePanel()->lineNumberColumn()->topLine(), 53);
 
     // The bar never takes the view past the last reachable top line.
