@@ -4,9 +4,10 @@
 
 class QFont;
 
-// Lays a long text out in pieces on several threads, with the same result as the one-thread
-// layout: the text is cut only right after a line break, and each piece's lines are joined in
-// order. Short texts, and machines with one core, are laid out in one go.
+// Lays the text out as the practice view's layout does, with the same lines, only faster: a
+// paragraph that plainly fits the width (measured from the remembered widths of its parts) is
+// taken as one line without running the line breaker, and a long text is cut into pieces,
+// right after line breaks, that are laid out on several threads and joined in order.
 class ParallelLayout
 {
 public:

@@ -36,7 +36,14 @@ QString mixedText(bool endsWithBreak)
             break;
         }
     }
-    text += u"the end"_s;
+    // Lines of every length around the width, so that some just fit and some just do not.
+    for (int n = 1; n < 160; ++n) {
+        QString line;
+        for (int k = 0; k < n; ++k)
+            line += (k % 7 == 6) ? u' ' : QChar(u'a' + k % 26);
+        text += line + u"\r\n"_s;
+    }
+    text += u"tab\there, soft\u00ADhyphen, emoji \U0001F600 and the end"_s;
     if (endsWithBreak)
         text += u"\r\n"_s;
     return text;
@@ -44,7 +51,8 @@ QString mixedText(bool endsWithBreak)
 
 } // namespace
 
-// The layout in pieces must give exactly the one-thread layout, wherever the cuts fall.
+// The quick layout must give exactly the view's own layout, wherever the pieces are cut and
+// however close a line comes to the width.
 class TestParallelLayout : public QObject
 {
     Q_OBJECT
@@ -59,10 +67,15 @@ void TestParallelLayout::pieces_giveTheSameLinesAsOnePass_data()
     QTest::addColumn<int>("pieces");
     QTest::addColumn<bool>("endsWithBreak");
     QTest::addColumn<qreal>("width");
-    QTest::newRow("2 pieces") << 2 << false << qreal(400);
-    QTest::newRow("3 pieces, final break") << 3 << true << qreal(400);
-    QTest::newRow("7 pieces, narrow") << 7 << false << qreal(90);
-    QTest::newRow("more pieces than paragraphs need") << 64 << true << qreal(616);
+    QTest::addColumn<QString>("family");
+    QTest::newRow("one pass") << 1 << false << qreal(400) << u"Courier New"_s;
+    QTest::newRow("2 pieces") << 2 << false << qreal(400) << u"Courier New"_s;
+    QTest::newRow("3 pieces, final break") << 3 << true << qreal(400) << u"Courier New"_s;
+    QTest::newRow("7 pieces, narrow") << 7 << false << qreal(90) << u"Courier New"_s;
+    QTest::newRow("more pieces than paragraphs need")
+        << 64 << true << qreal(616) << u"Courier New"_s;
+    QTest::newRow("proportional, one pass") << 1 << true << qreal(333) << u"Arial"_s;
+    QTest::newRow("proportional, 5 pieces") << 5 << false << qreal(500) << u"Arial"_s;
 }
 
 void TestParallelLayout::pieces_giveTheSameLinesAsOnePass()
@@ -70,11 +83,16 @@ void TestParallelLayout::pieces_giveTheSameLinesAsOnePass()
     QFETCH(int, pieces);
     QFETCH(bool, endsWithBreak);
     QFETCH(qreal, width);
-    QFont font(u"Courier New"_s);
+    QFETCH(QString, family);
+    QFont font(family);
     font.setPointSize(10);
     font.setBold(true);
     const QString text = mixedText(endsWithBreak);
     QVERIFY(text.size() >= ParallelLayout::minimumParallelSize);
+    // Below the size for threads the same rules apply on one thread.
+    const QString shortText = text.left(3000);
+    QCOMPARE(ParallelLayout::wrapDisplayLines(shortText, font, width, pieces),
+             DisplayLayout::wrapDisplayLines(shortText, font, width));
     const QStringList serial = DisplayLayout::wrapDisplayLines(text, font, width);
     const QStringList parallel = ParallelLayout::wrapDisplayLines(text, font, width, pieces);
     QCOMPARE(parallel.size(), serial.size());
