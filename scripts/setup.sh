@@ -8,7 +8,7 @@ packages=(
     fonts-liberation fontconfig
     libbenchmark-dev
     xvfb xdotool
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()
