@@ -558,6 +558,17 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     guarded("saving the settings", [&] { saveSettings(); });
+    // A change whose save failed is only in memory: one more try, then the user may free some
+    // disk space and try again, or close knowing that it is lost.
+    guarded("saving the collection", [&] {
+        while (!m_collection.saveUnsaved().ok()) {
+            MessageDialog dialog(this);
+            if (dialog.showMessage(tr("texts.dat could not be saved. Free some disk space, or "
+                                      "close and lose your latest changes."),
+                                   tr("Try again"), tr("Close")) != 1)
+                break;
+        }
+    });
     event->accept();
 }
 

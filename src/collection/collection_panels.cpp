@@ -25,19 +25,21 @@ QString storedForm(QString text)
     return text;
 }
 
-DialogMessage saveFailedKeptInEditor()
+// A failed save keeps the change in the collection in memory; the next save writes it.
+DialogMessage saveFailedTextKept()
 {
     return {QCoreApplication::translate("CollectionPanels",
-                                        "texts.dat could not be saved. Your text is still in "
-                                        "the editor."),
+                                        "texts.dat could not be saved. Your text is kept for now "
+                                        "and saved with the next change."),
             QCoreApplication::translate("CollectionPanels", "Ok"),
             {}};
 }
 
-DialogMessage saveFailedNothingDeleted()
+DialogMessage saveFailedDeletionKept()
 {
     return {QCoreApplication::translate("CollectionPanels",
-                                        "texts.dat could not be saved, so nothing was deleted."),
+                                        "texts.dat could not be saved. The deletion is kept for "
+                                        "now; the next change saves it."),
             QCoreApplication::translate("CollectionPanels", "Ok"),
             {}};
 }
@@ -161,28 +163,21 @@ void CollectionPanels::acceptEdit()
     const QString title = m_editor->titleText();
     const QString text = storedForm(m_editor->text());
 
-    const int previousItem = m_browser->currentItem();
     const bool changesExisting = m_editor->mode() == TextEditor::Mode::EditCurrent &&
                                  m_editPosition >= 0 && m_editPosition < m_store.count();
     const FileResult result =
         changesExisting ? m_store.change(m_editPosition, title, text) : m_store.add(title, text);
-    const int remembered = changesExisting ? m_editPosition : 0;
 
-    // Refilled whatever the save did, so that list positions keep matching the records.
+    // The collection in memory holds the text whatever the save did: the list follows it, so
+    // that list positions keep matching the records, and the text is loaded as usual.
     refill();
-    if (!result.ok()) {
-        // The editor comes back first, so the message is read over the text it speaks of.
-        selectItem(previousItem);
-        showEditor();
-        showMessage(saveFailedKeptInEditor());
-        m_editor->textArea()->setFocus();
-        return;
-    }
-    selectItem(remembered);
+    selectItem(changesExisting ? m_editPosition : 0);
     if (isBrowserOpen())
         m_browser->list()->setFocus();
     else
         loadCurrentItem();
+    if (!result.ok())
+        showMessage(saveFailedTextKept());
 }
 
 void CollectionPanels::cancelEdit()
@@ -208,7 +203,7 @@ void CollectionPanels::deleteSelected()
     refill();
     m_browser->list()->setFocus();
     if (!result.ok())
-        showMessage(saveFailedNothingDeleted());
+        showMessage(saveFailedDeletionKept());
 }
 
 bool CollectionPanels::eventFilter(QObject *watched, QEvent *event)

@@ -13,7 +13,8 @@ struct DialogMessage;
 // The collection browser and the text editor, laid over the practice panel of the main window
 // and following its size, and the commands that join them to the collection: open the browser,
 // load the current item, add a text from the clipboard, edit the current text, accept, and
-// delete the selected texts. A failed save is told to the user; what the user typed is kept.
+// delete the selected texts. A failed save is told to the user; the change stays in the
+// collection in memory and the next save writes it.
 class CollectionPanels final : public QObject
 {
     Q_OBJECT

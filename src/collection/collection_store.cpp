@@ -28,6 +28,7 @@ FileResult CollectionStore::open(const QString &path)
 {
     m_path = path;
     m_damaged = false;
+    m_unsaved = false;
     m_copyPath.clear();
     m_table = createTable();
     m_table.setActive(true);
@@ -105,30 +106,22 @@ void CollectionStore::setValues(const QString &title, const QString &text)
 
 FileResult CollectionStore::add(const QString &title, const QString &text)
 {
-    const MemTable before = m_table;
     if (count() > 0)
         m_table.setRecNo(1);
     m_table.insert();
     setValues(title, text);
     m_table.post();
-    FileResult result = save();
-    if (!result.ok())
-        m_table = before;
-    return result;
+    return save();
 }
 
 FileResult CollectionStore::change(qsizetype position, const QString &title, const QString &text)
 {
     if (!select(position))
         return FileResult::success();
-    const MemTable before = m_table;
     m_table.edit();
     setValues(title, text);
     m_table.post();
-    FileResult result = save();
-    if (!result.ok())
-        m_table = before;
-    return result;
+    return save();
 }
 
 FileResult CollectionStore::remove(QList<qsizetype> positions)
@@ -136,7 +129,6 @@ FileResult CollectionStore::remove(QList<qsizetype> positions)
     // From the highest position down, so the positions still to go keep their record numbers.
     std::sort(positions.begin(), positions.end(), std::greater<>());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    const MemTable before = m_table;
     bool removed = false;
     for (qsizetype position : std::as_const(positions)) {
         if (select(position))
@@ -144,16 +136,20 @@ FileResult CollectionStore::remove(QList<qsizetype> positions)
     }
     if (!removed)
         return FileResult::success();
-    FileResult result = save();
-    if (!result.ok())
-        m_table = before;
-    return result;
+    return save();
+}
+
+FileResult CollectionStore::saveUnsaved()
+{
+    return m_unsaved ? save() : FileResult::success();
 }
 
 FileResult CollectionStore::save()
 {
     if (m_path.isEmpty())
         return FileResult::success();
+    // Whatever fails below, the change stays in memory and the next save writes it.
+    m_unsaved = true;
     if (m_damaged && QFileInfo::exists(m_path)) {
         if (QFileInfo::exists(m_copyPath))
             m_copyPath = freeCopyPath();
@@ -166,7 +162,9 @@ FileResult CollectionStore::save()
         }
     }
     m_damaged = false;
-    return TableFile::save(m_path, m_table);
+    const FileResult result = TableFile::save(m_path, m_table);
+    m_unsaved = !result.ok();
+    return result;
 }
 
 QString CollectionStore::freeCopyPath() const

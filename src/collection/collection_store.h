@@ -12,9 +12,9 @@
 // the order of the collection list (list position n is record number n + 1), kept in UTF-8
 // and saved whole to texts.dat after every change.
 //
-// A change whose save fails is taken back, so the store always holds what the file holds;
-// the caller shows the message and keeps the user's input. A texts.dat that could not be
-// read completely is copied aside before it is first written over.
+// A change whose save fails stays in memory and the store is marked as having unsaved changes;
+// the next save (the next change, or saveUnsaved()) writes the whole collection. A texts.dat
+// that could not be read completely is copied aside before it is first written over.
 class CollectionStore final
 {
     Q_DECLARE_TR_FUNCTIONS(CollectionStore)
@@ -50,12 +50,19 @@ public:
     // -1 when the collection is empty.
     qsizetype currentPosition() const { return m_table.recNo() - 1; }
 
-    // The new text becomes position 0.
+    // Each change is applied in memory, then the whole collection is saved; the result is that
+    // of the save. The new text becomes position 0.
     FileResult add(const QString &title, const QString &text);
     FileResult change(qsizetype position, const QString &title, const QString &text);
     // Removes every listed position (duplicates and positions out of range are ignored) and
     // saves once.
     FileResult remove(QList<qsizetype> positions);
+
+    // True after a failed save until a save succeeds. Never true without a path: such a
+    // collection lives in memory by design.
+    bool hasUnsavedChanges() const { return m_unsaved; }
+    // Saves when there are unsaved changes; success otherwise.
+    FileResult saveUnsaved();
 
     const MemTable &table() const { return m_table; }
 
@@ -70,5 +77,6 @@ private:
     qsizetype m_titleIndex = 0;
     qsizetype m_textIndex = 1;
     bool m_damaged = false;
+    bool m_unsaved = false;
     QString m_copyPath;
 };

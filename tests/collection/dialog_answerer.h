@@ -6,8 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 // Answers the program's message dialogs as they come up, one queued key each (Escape when none
-// is queued), and keeps what they said.
+// is queued), and keeps what they said and which texts did not fit the dialog's label.
 class DialogAnswerer final : public QObject
 {
 public:
@@ -20,6 +22,9 @@ public:
 
     void queue(Qt::Key key) { m_keys.append(key); }
     QStringList seen;
+    QStringList cutOff;
+    // Runs with each message before it is answered, as a user who reads it and acts.
+    std::function<void(const QString &)> onMessage;
 
 private:
     void answer()
@@ -28,7 +33,17 @@ private:
         if (!dialog || !dialog->isVisible())
             return;
         const auto *label = dialog->findChild<QLabel *>(QStringLiteral("ULabel1"));
-        seen.append(label ? label->text() : QString());
+        const QString text = label ? label->text() : QString();
+        seen.append(text);
+        if (label) {
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                room, Qt::TextWordWrap | int(label->alignment()), text);
+            if (!room.contains(needed))
+                cutOff.append(text);
+        }
+        if (onMessage)
+            onMessage(text);
         QTest::keyClick(dialog, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
     }
 

@@ -5,6 +5,8 @@
 #include "collection/collection_panels.h"
 #include "collection/collection_store.h"
 #include "collection/list_click_gesture.h"
+#include "collection/mem_table.h"
+#include "collection/table_file.h"
 #include "collection/text_editor.h"
 #include "dialog_answerer.h"
 #include "practice/mode.h"
@@ -12,6 +14,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -164,6 +167,60 @@ private slots:
         QCOMPARE(m_window->collection().title(1), u"Changed"_s);
         QCOMPARE(m_window->currentTitle(), u"Changed"_s);
         QCOMPARE(m_window->collection().count(), 2);
+    }
+
+    void close_retriesAFailedSave_data()
+    {
+        QTest::addColumn<bool>("freedBeforeClose");
+        QTest::addColumn<QList<Qt::Key>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("space freed before closing") << true << QList<Qt::Key>{} << 0 << true;
+        QTest::newRow("space freed, then Try again")
+            << false << QList<Qt::Key>{Qt::Key_Return} << 1 << true;
+        QTest::newRow("Try again, still failing, then Close")
+            << false << QList<Qt::Key>{Qt::Key_Return, Qt::Key_Escape} << 2 << false;
+    }
+    void close_retriesAFailedSave()
+    {
+        QFETCH(bool, freedBeforeClose);
+        QFETCH(QList<Qt::Key>, answers);
+        QFETCH(int, questions);
+        QFETCH(bool, saved);
+        // Something that is not a file stands where texts.dat goes: its saves fail, while
+        // settings.dat beside it is still written.
+        QVERIFY(QFile::remove(textsPath()));
+        QVERIFY(QDir().mkdir(textsPath()));
+        const auto unblock = [this] { QVERIFY(QDir().rmdir(textsPath())); };
+        QGuiApplication::clipboard()->setText(u"Keep these lines"_s);
+        clickPicture(u"Image7"_s);
+        m_answerer->queue(Qt::Key_Return);
+        m_panels->acceptEdit();
+        QCOMPARE(m_answerer->seen.size(), 1);
+        QCOMPARE(m_window->collection().title(0), u"Untitled"_s);
+        QCOMPARE(m_window->currentText(), u"Keep these lines"_s);
+
+        if (freedBeforeClose)
+            unblock();
+        else if (saved)
+            m_answerer->onMessage = [&](const QString &) { unblock(); };
+        for (Qt::Key answer : answers)
+            m_answerer->queue(answer);
+        QVERIFY(m_window->close());
+        const QStringList asked = m_answerer->seen.mid(1);
+        QCOMPARE(asked.size(), questions);
+        for (const QString &question : asked)
+            QVERIFY2(question.startsWith(u"texts.dat could not be saved"_s), qPrintable(question));
+        QVERIFY(m_answerer->cutOff.isEmpty());
+
+        MemTable reread;
+        reread.setActive(true);
+        const FileResult read = TableFile::load(textsPath(), reread);
+        QCOMPARE(read.ok(), saved);
+        if (saved) {
+            QCOMPARE(reread.recordCount(), 3); // the default collection and the new text
+            QCOMPARE(reread.rows().at(0).at(1), QByteArray("Keep these lines"));
+        }
     }
 
     void restart_selectsTheRememberedItem()

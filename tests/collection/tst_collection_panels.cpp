@@ -2,6 +2,7 @@
 #include "collection/collection_panels.h"
 #include "collection/collection_store.h"
 #include "collection/list_click_gesture.h"
+#include "collection/mem_table.h"
 #include "collection/table_file.h"
 #include "collection/text_editor.h"
 #include "dialog_answerer.h"
@@ -397,45 +398,94 @@ private slots:
         QCOMPARE(m_loaded->size(), 1);
     }
 
-    void failedSaveOnAccept_isReported_keepsTextAndList()
+    void failedSaveOnAccept_keepsTextAndNextChangeSavesIt_data()
     {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("add") << false << QStringList{u"Keep me"_s, u"One"_s, u"Two"_s};
+        QTest::newRow("edit") << true << QStringList{u"One"_s, u"Keep me"_s};
+    }
+    void failedSaveOnAccept_keepsTextAndNextChangeSavesIt()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QStringList, titles);
         makeCollection(2);
         QGuiApplication::clipboard()->setText(u"Precious words"_s);
-        m_host->panels->addFromClipboard();
+        if (editing) {
+            QVERIFY(m_host->panels->selectItem(1));
+            m_host->panels->editCurrent();
+            m_host->panels->editor()->setText(u"Precious words"_s);
+        } else {
+            m_host->panels->addFromClipboard();
+        }
         m_host->panels->editor()->setTitleText(u"Keep me"_s);
         blockDataFolder();
         m_answerer->queue(Qt::Key_Return);
         m_host->panels->acceptEdit();
 
+        // Reported, and otherwise as after a successful Accept.
         QCOMPARE(m_answerer->seen.size(), 1);
-        QVERIFY2(m_answerer->seen.at(0).contains(u"could not be saved"_s),
+        QVERIFY2(m_answerer->seen.at(0).contains(u"texts.dat could not be saved"_s),
                  qPrintable(m_answerer->seen.at(0)));
-        QCOMPARE(m_loaded->size(), 0);
+        QVERIFY(m_answerer->cutOff.isEmpty());
+        QVERIFY(!m_host->panels->isEditorOpen());
+        QCOMPARE(m_store->titles(), titles);
         verifyListMatchesStore();
-        QCOMPARE(m_store->count(), 2);
-        QVERIFY(m_host->panels->isEditorOpen());
-        QCOMPARE(m_host->panels->editor()->titleText(), u"Keep me"_s);
-        QCOMPARE(m_host->panels->editor()->text(), u"Precious words"_s);
-
-        // Once the folder can be written again, the same Accept saves it.
-        unblockDataFolder();
-        m_host->panels->acceptEdit();
-        QCOMPARE(storedTitlesOnDisk(), (QStringList{u"Keep me"_s, u"One"_s, u"Two"_s}));
+        const int position = editing ? 1 : 0;
+        QCOMPARE(m_host->panels->currentItem(), position);
         QCOMPARE(m_loaded->size(), 1);
+        QCOMPARE(m_loaded->at(0).at(0).toString(), u"Keep me"_s);
+        QCOMPARE(m_loaded->at(0).at(1).toString(), u"Precious words"_s);
+        QVERIFY(m_store->hasUnsavedChanges());
+
+        // Once the folder can be written again, the next change writes the kept text too.
+        unblockDataFolder();
+        QGuiApplication::clipboard()->setText(u"Later"_s);
+        m_host->panels->addFromClipboard();
+        m_host->panels->acceptEdit();
+        QCOMPARE(m_answerer->seen.size(), 1);
+        QVERIFY(!m_store->hasUnsavedChanges());
+        MemTable reread;
+        reread.setActive(true);
+        QVERIFY(TableFile::load(textsPath(), reread).ok());
+        QCOMPARE(reread.recordCount(), titles.size() + 1);
+        QCOMPARE(reread.rows().at(0).at(1), QByteArray("Later"));
+        QCOMPARE(reread.rows().at(position + 1).at(0), QByteArray("Keep me"));
+        QCOMPARE(reread.rows().at(position + 1).at(1), QByteArray("Precious words"));
     }
 
-    void failedSaveOnDelete_isReported_keepsListConsistent()
+    void failedSaveOnDelete_listPositionsKeepMatchingRecords()
     {
-        makeCollection(3);
+        makeCollection();
         m_host->panels->openBrowser();
+        QWidget *viewport = list()->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, itemCentre(0));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, itemCentre(4));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, itemCentre(2));
         blockDataFolder();
         m_answerer->queue(Qt::Key_Return);
         m_answerer->queue(Qt::Key_Return);
         QTest::keyClick(list(), Qt::Key_Delete);
+
         QCOMPARE(m_answerer->seen.size(), 2);
-        QVERIFY(m_answerer->seen.at(1).contains(u"could not be saved"_s));
+        QVERIFY2(m_answerer->seen.at(1).contains(u"texts.dat could not be saved"_s),
+                 qPrintable(m_answerer->seen.at(1)));
+        QVERIFY(m_answerer->cutOff.isEmpty());
+        // The deleted texts are gone from the list and from the table alike.
+        const QStringList left{u"Two"_s, u"Four"_s, u"Five"_s};
+        QCOMPARE(m_store->titles(), left);
         verifyListMatchesStore();
-        QCOMPARE(m_store->count(), 3);
+        QVERIFY(m_host->panels->isBrowserOpen());
+        // List position 1 is record 2, so loading it gives that text.
+        QVERIFY(m_host->panels->selectItem(1));
+        m_host->panels->loadCurrentItem();
+        QCOMPARE(m_loaded->size(), 1);
+        QCOMPARE(m_loaded->at(0).at(0).toString(), u"Four"_s);
+        QCOMPARE(m_loaded->at(0).at(1).toString(), u"Text four"_s);
+
+        unblockDataFolder();
+        QVERIFY(m_store->saveUnsaved().ok());
+        QCOMPARE(storedTitlesOnDisk(), left);
     }
 
     void emptyClipboard_keepsLastContentAllSelected()

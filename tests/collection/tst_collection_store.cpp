@@ -51,6 +51,24 @@ private:
         return store.titles();
     }
 
+    // The steps that save, for the cases of a failed save and the save after it.
+    enum class Step { Add, Change, Remove, SaveUnsaved };
+
+    static FileResult apply(CollectionStore &store, Step step)
+    {
+        switch (step) {
+        case Step::Add:
+            return store.add(u"new"_s, u"typed"_s);
+        case Step::Change:
+            return store.change(1, u"B"_s, u"changed"_s);
+        case Step::Remove:
+            return store.remove({0});
+        case Step::SaveUnsaved:
+            break;
+        }
+        return store.saveUnsaved();
+    }
+
 private slots:
     void defaultCollection_isTwoPlainTexts()
     {
@@ -165,6 +183,7 @@ private slots:
         QCOMPARE(store.count(), 0);
         QVERIFY(store.add(u"t"_s, u"x"_s).ok());
         QCOMPARE(store.titles(), QStringList{u"t"_s});
+        QVERIFY(!store.hasUnsavedChanges()); // nothing to nag about at close either
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"blocker"_s});
     }
 
@@ -237,26 +256,58 @@ private slots:
         QCOMPARE(reloaded.text(0), text);
     }
 
-    void failedSave_reportsAndKeepsStoreEqualToFile()
+    void failedSave_keepsChangeUntilNextSave_data()
     {
+        QTest::addColumn<Step>("failing");
+        QTest::addColumn<Step>("next");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("add, then saveUnsaved")
+            << Step::Add << Step::SaveUnsaved << QStringList{u"new"_s, u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("add, then change")
+            << Step::Add << Step::Change << QStringList{u"new"_s, u"B"_s, u"b"_s, u"c"_s};
+        QTest::newRow("change, then add")
+            << Step::Change << Step::Add << QStringList{u"new"_s, u"a"_s, u"B"_s, u"c"_s};
+        QTest::newRow("remove, then remove") << Step::Remove << Step::Remove << QStringList{u"c"_s};
+        QTest::newRow("remove, then saveUnsaved")
+            << Step::Remove << Step::SaveUnsaved << QStringList{u"b"_s, u"c"_s};
+    }
+
+    void failedSave_keepsChangeUntilNextSave()
+    {
+        QFETCH(Step, failing);
+        QFETCH(Step, next);
+        QFETCH(QStringList, titles);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"texts.dat"_s);
-        makeCollection(path, {u"a"_s, u"b"_s});
+        makeCollection(path, {u"a"_s, u"b"_s, u"c"_s});
+        const QByteArray before = readFile(path);
         CollectionStore store;
         store.open(path);
+        QVERIFY(store.saveUnsaved().ok()); // nothing to do
         // Something that is not a file now stands where texts.dat was.
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(dir.path()).mkdir(u"texts.dat"_s));
 
-        FileResult result = store.add(u"new"_s, u"x"_s);
+        const FileResult result = apply(store, failing);
         QCOMPARE(result.error(), FileResult::Error::WriteFailed);
         QVERIFY(result.message().contains(u"texts.dat"_s));
-        QCOMPARE(store.titles(), (QStringList{u"a"_s, u"b"_s}));
-        QCOMPARE(store.change(0, u"A"_s, u"y"_s).error(), FileResult::Error::WriteFailed);
-        QCOMPARE(store.title(0), u"a"_s);
-        QCOMPARE(store.text(0), u"text of a"_s);
-        QCOMPARE(store.remove({0, 1}).error(), FileResult::Error::WriteFailed);
-        QCOMPARE(store.count(), 2);
+        QVERIFY(store.hasUnsavedChanges());
+        QCOMPARE(store.count(), failing == Step::Add ? 4 : failing == Step::Remove ? 2 : 3);
+        QCOMPARE(store.saveUnsaved().error(), FileResult::Error::WriteFailed);
+        QVERIFY(store.hasUnsavedChanges());
+
+        QVERIFY(QDir(dir.path()).rmdir(u"texts.dat"_s));
+        QVERIFY(apply(store, next).ok());
+        QVERIFY(!store.hasUnsavedChanges());
+        QCOMPARE(store.titles(), titles);
+        // The file holds the whole collection as it is in memory.
+        MemTable reread;
+        reread.setActive(true);
+        QVERIFY(TableFile::load(path, reread).ok());
+        QCOMPARE(reread.rows(), store.table().rows());
+        QVERIFY(readFile(path) != before);
+        if (failing == Step::Add)
+            QCOMPARE(reread.rows().at(0).at(1), QByteArray("typed"));
     }
 
     void damagedFile_isCopiedAsideBeforeFirstWrite_data()
