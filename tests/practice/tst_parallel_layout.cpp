@@ -1,5 +1,5 @@
-#include "app/parallel_layout.h"
 #include "practice/display_layout.h"
+#include "practice/parallel_layout.h"
 
 #include <QFont>
 #include <QTest>

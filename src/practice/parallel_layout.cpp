@@ -1,4 +1,4 @@
-#include "app/parallel_layout.h"
+#include "practice/parallel_layout.h"
 
 #include "practice/display_layout.h"
 
