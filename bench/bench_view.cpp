@@ -4,6 +4,7 @@
 // once.
 
 #include "app/main_window.h"
+#include "app/practice_controller.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 #include "practice/reveal_lookup.h"
@@ -65,7 +66,7 @@ MainWindow &window()
     static std::unique_ptr<MainWindow> instance = [] {
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         auto w = std::make_unique<MainWindow>();
-        w->setRandomSource(std::make_unique<SeededRandomSource>(1));
+        w->practice().setRandomSource(std::make_unique<SeededRandomSource>(1));
         w->setMessageHandler([](const QString &) {});
         w->show();
         QApplication::processEvents();
@@ -84,15 +85,15 @@ void paintOnce(QWidget *widget, QImage &image)
 void prepare(MainWindow &w, int kilobytes, Mode mode)
 {
     const QString &text = sampleText(kilobytes);
-    if (w.currentText() != text)
+    if (w.practice().currentText() != text)
         w.loadText(u"Sample"_s, text);
-    w.selectMode(mode);
-    w.setAmount(5);
+    w.practice().selectMode(mode);
+    w.practice().setAmount(5);
 }
 
 void setCounters(benchmark::State &state, const MainWindow &w, int kilobytes)
 {
-    state.counters["lines"] = double(w.engine().displayLines().size());
+    state.counters["lines"] = double(w.practice().engine().displayLines().size());
     state.SetBytesProcessed(int64_t(state.iterations()) * sampleText(kilobytes).size());
 }
 
@@ -105,7 +106,7 @@ void BM_ModeChange(benchmark::State &state)
     prepare(w, kilobytes, mode);
     QImage image;
     for (auto _ : state) {
-        w.selectMode(mode);
+        w.practice().selectMode(mode);
         paintOnce(w.practiceView(), image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -155,7 +156,7 @@ void BM_HoverLookUp(benchmark::State &state)
         query.x = 10 + (step * 37) % qMax(1, view->width() - 20);
         query.y = (step * 11) % qMax(1, view->height());
         ++step;
-        const RevealHit hit = w.engine().lookUp(query);
+        const RevealHit hit = w.practice().engine().lookUp(query);
         found += hit.isEmpty() ? 0 : 1;
         benchmark::DoNotOptimize(hit.text.constData());
     }

@@ -1,6 +1,7 @@
 #include "app/key_dispatcher.h"
 
 #include "app/main_window.h"
+#include "app/practice_controller.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -30,7 +31,7 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseMove:
         if (watched->isWidgetType() && watched != m_view)
-            m_window->hideRevealBubble();
+            m_window->practice().hideRevealBubble();
         break;
     default:
         break;

@@ -2,12 +2,13 @@
 
 #include "app/amount_track_bar.h"
 #include "app/bottom_bar.h"
-#include "app/highlight_label.h"
+#include "app/guarded.h"
 #include "app/hint.h"
 #include "app/hint_bubble.h"
 #include "app/hint_tracker.h"
 #include "app/key_dispatcher.h"
 #include "app/picture_button.h"
+#include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "collection/collection_browser.h"
@@ -16,21 +17,9 @@
 #include "dialogs/export_file_dialog.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/message_dialog.h"
-#include "export/html_style.h"
 #include "export/html_writer.h"
-#include "practice/display_layout.h"
-#include "practice/font_text_measure.h"
-#include "practice/line_number_column.h"
-#include "practice/parallel_layout.h"
 #include "practice/practice_view.h"
-#include "practice/random_source.h"
-#include "practice/reveal_bubble.h"
-#include "practice/reveal_lookup.h"
-#include "practice/view_metrics.h"
-#include "practice/view_scroll_bar.h"
-#include "settings/background_picture.h"
 #include "settings/color_scheme.h"
-#include "settings/stored_color.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,8 +33,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <exception>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -56,23 +43,10 @@ constexpr int panelTop = 43;
 constexpr int panelRightGap = 800 - 46 - 706;
 constexpr int panelBottomGap = 600 - 43 - 509;
 
-// Runs a handler's work so that an unexpected failure never leaves through the event loop.
-template<typename Work> void guarded(const char *what, Work &&work)
-{
-    try {
-        work();
-    } catch (const std::exception &e) {
-        qWarning("%s failed: %s", what, e.what());
-    } catch (...) {
-        qWarning("%s failed", what);
-    }
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
-    , m_random(std::make_unique<SeededRandomSource>())
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(tr("Versalo"));
@@ -82,9 +56,10 @@ MainWindow::MainWindow(QWidget *parent)
     resize(800, 600);
 
     buildChrome();
-    connectPractice();
-    applyViewFont(viewFont());
-    setColors(m_fontColor, m_backgroundColor, m_backgroundImageIndex);
+    m_practice = new PracticeController(m_panel, this);
+    // A panel laid over the practice panel keeps the focus it has.
+    connect(m_practice, &PracticeController::rendered, this, &MainWindow::focusPracticeView);
+    connect(m_practice, &PracticeController::rendered, this, &MainWindow::rendered);
     layoutPass();
     startUp();
 
@@ -174,8 +149,10 @@ void MainWindow::buildChrome()
     connect(m_fontSmaller, &PictureButton::pressed, this, [this](Qt::MouseButton, auto modifiers) {
         dispatchKey(Qt::Key_Minus, modifiers | Qt::KeypadModifier);
     });
-    connect(m_quickRevealButton, &PictureButton::pressed, this, &MainWindow::startQuickReveal);
-    connect(m_quickRevealButton, &PictureButton::released, this, &MainWindow::endQuickReveal);
+    connect(m_quickRevealButton, &PictureButton::pressed, this,
+            [this] { m_practice->startQuickReveal(); });
+    connect(m_quickRevealButton, &PictureButton::released, this,
+            [this] { m_practice->endQuickReveal(); });
     connect(m_collectionButton, &PictureButton::clicked, this, &MainWindow::collectionRequested);
     connect(m_addTextButton, &PictureButton::clicked, this, &MainWindow::addTextRequested);
     connect(m_editTextButton, &PictureButton::clicked, this, &MainWindow::editTextRequested);
@@ -184,32 +161,6 @@ void MainWindow::buildChrome()
     connect(m_bottomBarToggle, &PictureButton::pressed, this, &MainWindow::toggleBottomBar);
     connect(m_panel->titleStrip()->exportButton(), &PictureButton::clicked, this,
             &MainWindow::exportRequested);
-}
-
-void MainWindow::connectPractice()
-{
-    BottomBar *bar = m_panel->bottomBar();
-    connect(bar, &BottomBar::modePressed, this,
-            [this](int index) { selectMode(Modes::fromIndex(index)); });
-    connect(bar, &BottomBar::spreadPressed, this, &MainWindow::toggleSpread);
-    connect(bar->trackBar(), &QSlider::valueChanged, this, [this](int value) {
-        guarded("amount change", [&] {
-            if (m_engine.state().setAmount(value))
-                render(true);
-        });
-    });
-    markActiveMode();
-
-    PracticeView *view = practiceView();
-    connect(view, &PracticeView::mouseMoved, this, &MainWindow::onViewMouseMoved);
-    connect(view, &PracticeView::mousePressed, this,
-            [this](QPoint position, Qt::MouseButton) { onViewMousePressed(position); });
-    connect(view, &PracticeView::mouseReleased, this, &MainWindow::hideRevealBubble);
-    // Qt sends no moves to widgets that do not track the pointer, so leaving the view is what
-    // tells that the pointer now moves over something else.
-    connect(view, &PracticeView::pointerLeft, this, &MainWindow::hideRevealBubble);
-    connect(view, &PracticeView::topLineChanged, this, &MainWindow::onViewTopLineChanged);
-    connect(m_panel->scrollBar(), &QScrollBar::valueChanged, this, &MainWindow::onScrollBarMoved);
 }
 
 void MainWindow::startUp()
@@ -237,21 +188,21 @@ void MainWindow::startUp()
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
-    refreshLineNumbers();
+    m_practice->refreshLineNumbers();
 }
 
 void MainWindow::prepareFirstShow()
 {
-    PracticeState &state = m_engine.state();
+    PracticeState &state = m_practice->engine().state();
     state.setRenderSuspended(true);
     // Whatever goes wrong below, the hold must not outlive the start.
     const auto release = qScopeGuard([&state] { state.setRenderSuspended(false); });
     guarded("start-up", [&] {
         m_panel->bottomBar()->setGradient(QColor(128, 128, 128), QColor(41, 41, 41));
         m_panel->bottomBar()->trackBar()->setBarColor(QColor(192, 192, 192));
-        if (!m_ready && m_collection.count() > 0)
+        if (!m_practice->isReady() && m_collection.count() > 0)
             loadItem(0);
-        m_ready = true;
+        m_practice->markReady();
         if (m_settingsState == SettingsStore::State::Loaded)
             applySettings(m_loadedSettings);
         syncOptionLabels();
@@ -260,16 +211,11 @@ void MainWindow::prepareFirstShow()
 
 void MainWindow::applySettings(const Settings &s)
 {
-    PracticeState &state = m_engine.state();
     m_settingsState = SettingsStore::State::Fresh; // applied once per run
 
     m_panel->setBottomBarShown(s.toolbar);
     setHintsEnabled(s.hints);
-    state.setSpreadEvenly(s.uniform);
-    m_panel->bottomBar()->spreadLabel()->setMark(s.uniform ? 1 : 0);
-    state.setModeIndex(Modes::isValidIndex(s.currentLabel) ? s.currentLabel : 1);
-    state.setAmountMaximum(s.trackMax);
-    syncAmountTrackBar();
+    m_practice->restorePractice(s);
 
     if (s.geometry) {
         QList<QRect> screens;
@@ -279,28 +225,14 @@ void MainWindow::applySettings(const Settings &s)
             setGeometry(*s.geometry);
     }
 
-    m_backgroundImageIndex = s.backgroundImageIndex;
-    setColors(s.fontColor, s.backgroundColor, s.backgroundImageIndex);
-    m_revealWholeLine = s.showLine;
-    m_lineNumbers = s.lineNumbers;
-    m_revealOnClick = s.showOnClick;
-    QFont font = viewFont();
-    font.setBold(s.bold);
-    font.setItalic(s.italic);
-    m_fontSize = s.fontSize;
-    font.setPointSize(m_fontSize);
-    applyViewFont(font);
-    refreshLineNumbers();
+    m_practice->restoreLook(s);
 
     if (m_collection.count() > 0)
         loadItem(s.itemWithin(m_collection.count()));
     if (s.maximized && !m_fullScreen)
         toggleFullScreen();
-    emit optionsChanged();
 
-    state.setRenderSuspended(false);
-    selectMode(Modes::fromIndex(state.modeIndex()));
-    setAmount(s.trackPosition);
+    m_practice->resumeRendering(s.trackPosition);
 }
 
 Settings MainWindow::currentSettings() const
@@ -311,21 +243,9 @@ Settings MainWindow::currentSettings() const
         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
     if (normal)
         s.geometry = geometry();
-    s.fontSize = m_fontSize;
-    s.fontColor = m_fontColor;
-    s.backgroundColor = m_backgroundColor;
-    s.backgroundImageIndex = m_backgroundImageIndex;
-    s.showLine = m_revealWholeLine;
-    s.lineNumbers = m_lineNumbers;
-    s.showOnClick = m_revealOnClick;
-    s.bold = isBold();
-    s.italic = isItalic();
+    m_practice->recordIn(s);
     s.item = int(qMax<qsizetype>(0, m_currentItem));
     s.maximized = m_fullScreen;
-    s.currentLabel = m_engine.state().modeIndex();
-    s.uniform = m_engine.state().spreadEvenly();
-    s.trackPosition = m_engine.state().amount();
-    s.trackMax = m_engine.state().amountMaximum();
     s.toolbar = isBottomBarShown();
     s.hints = m_hintsEnabled;
     return s;
@@ -348,12 +268,6 @@ void MainWindow::report(const QString &message)
     }
     MessageDialog dialog(this);
     dialog.showMessage(message, tr("Ok"));
-}
-
-void MainWindow::setRandomSource(std::unique_ptr<RandomSource> random)
-{
-    if (random)
-        m_random = std::move(random);
 }
 
 void MainWindow::setMessageHandler(std::function<void(const QString &)> handler)
@@ -409,6 +323,7 @@ bool MainWindow::isKeyboardTakenByPanel() const
 void MainWindow::setOptionsPanel(QWidget *panel)
 {
     m_optionsPanel = panel;
+    m_practice->setRevealBubbleCover(panel);
     if (panel) {
         panel->hide();
         panel->setParent(m_panel);
@@ -531,9 +446,9 @@ void MainWindow::resizeEvent(QResizeEvent *)
 {
     guarded("resize", [&] {
         layoutPass();
-        if (m_ready) {
-            rebuildDisplayLines();
-            render(false);
+        if (m_practice->isReady()) {
+            m_practice->rebuildDisplayLines();
+            m_practice->render(false);
         }
     });
 }
@@ -600,7 +515,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
         resize(qMax(minimumWidth(), m_dragStartGeometry.width() + delta.x()),
                qMax(minimumHeight(), m_dragStartGeometry.height() + delta.y()));
     }
-    hideRevealBubble();
+    m_practice->hideRevealBubble();
     event->accept();
 }
 
@@ -636,8 +551,8 @@ void MainWindow::toggleFullScreen()
                 setGeometry(current->geometry());
         }
         layoutPass();
-        rebuildDisplayLines();
-        render(false);
+        m_practice->rebuildDisplayLines();
+        m_practice->render(false);
     });
 }
 
@@ -645,123 +560,9 @@ void MainWindow::toggleBottomBar()
 {
     setUpdatesEnabled(false);
     m_panel->setBottomBarShown(!m_panel->isBottomBarShown());
-    syncScrollBar();
+    m_practice->syncScrollBar();
     emit hideHintRequested();
     setUpdatesEnabled(true);
-}
-
-// --- the practice view -----------------------------------------------------------------------
-
-QFont MainWindow::viewFont() const
-{
-    return practiceView()->font();
-}
-
-void MainWindow::applyViewFont(const QFont &font)
-{
-    practiceView()->setFont(font);
-    m_panel->lineNumberColumn()->setFont(font);
-    m_measure = std::make_unique<FontTextMeasure>(font);
-}
-
-bool MainWindow::isBold() const
-{
-    return viewFont().bold();
-}
-
-bool MainWindow::isItalic() const
-{
-    return viewFont().italic();
-}
-
-void MainWindow::rebuildDisplayLines()
-{
-    hideRevealBubble();
-    PracticeView *view = practiceView();
-    // The lines depend on the text, the font and the width alone; a resize that keeps the
-    // width (a taller window, the bottom bar) need not lay a long text out again.
-    const WrapKey key{m_currentText, view->font(), view->textWidth()};
-    if (!(key == m_lastWrap)) {
-        m_engine.setDisplayLines(
-            ParallelLayout::wrapDisplayLines(m_currentText, view->font(), view->textWidth()));
-        m_lastWrap = key;
-    }
-    // Until the next render the view shows the lines as laid out, untransformed, and can be
-    // scrolled through already.
-    view->setPlainLines(m_engine.displayLines());
-    syncScrollBar();
-}
-
-void MainWindow::render(bool newHiddenWords)
-{
-    if (m_engine.state().renderSuspended())
-        return;
-    guarded("render", [&] {
-        PracticeView *view = practiceView();
-        const int top = view->topLine();
-        m_ready = false;
-        const auto ready = qScopeGuard([this] { m_ready = true; });
-        m_panel->revealBubble()->setFont(view->font());
-        m_engine.render(newHiddenWords, *m_measure, *m_random);
-        syncAmountTrackBar();
-        showRenderedLines();
-        view->setTopLine(top);
-    });
-    syncScrollBar();
-    focusPracticeView();
-    updateWordCounter();
-    emit rendered();
-}
-
-void MainWindow::showRenderedLines()
-{
-    PracticeView *view = practiceView();
-    // While the plain text is revealed a render only prepares what comes back afterwards.
-    if (m_quickRevealActive)
-        view->setPlainLines(m_engine.displayLines());
-    else
-        view->setLines(m_engine.result().shownLines);
-}
-
-void MainWindow::syncAmountTrackBar()
-{
-    // The track bar only follows here: the amount it shows has been rendered already.
-    AmountTrackBar *bar = m_panel->bottomBar()->trackBar();
-    const QSignalBlocker blocker(bar);
-    const PracticeState &state = m_engine.state();
-    bar->setRange(state.amountMinimum(), state.amountMaximum());
-    bar->setValue(state.amount());
-}
-
-void MainWindow::syncScrollBar()
-{
-    PracticeView *view = practiceView();
-    ViewScrollBar *bar = m_panel->scrollBar();
-    bar->apply(ViewMetrics::synchroniseScrollBar(view->height(), view->lineHeight(),
-                                                 view->lineCount(), bar->grooveLength()));
-    const QSignalBlocker blocker(bar);
-    bar->setValue(view->topLine());
-}
-
-void MainWindow::refreshLineNumbers()
-{
-    LineNumberColumn *column = m_panel->lineNumberColumn();
-    if (column->font() != viewFont())
-        column->setFont(viewFont());
-    if (m_panel->isLineNumberColumnShown() != m_lineNumbers)
-        m_panel->setLineNumberColumnShown(m_lineNumbers);
-    if (m_lineNumbers)
-        column->setTopLine(practiceView()->topLine());
-}
-
-void MainWindow::updateWordCounter()
-{
-    QString caption;
-    if (m_quickRevealActive)
-        caption = m_engine.hasRendered() ? m_engine.quickRevealCaption() : u"0/0 "_s;
-    else
-        caption = m_engine.wordCounterCaption();
-    m_panel->titleStrip()->setCounter(caption);
 }
 
 void MainWindow::focusPracticeView()
@@ -774,184 +575,12 @@ void MainWindow::focusPracticeView()
     practiceView()->setFocus(Qt::OtherFocusReason);
 }
 
-void MainWindow::hideRevealBubble()
-{
-    m_panel->revealBubble()->hide();
-}
-
-void MainWindow::revealAt(QPoint position)
-{
-    PracticeView *view = practiceView();
-    RevealQuery query;
-    query.x = position.x();
-    query.y = position.y();
-    query.topLine = view->topLine();
-    query.lineHeight = view->lineHeight();
-    query.leftMargin = PracticeView::margin;
-    query.wholeLine = m_revealWholeLine;
-    const RevealHit hit = m_engine.lookUp(query);
-    RevealBubble *bubble = m_panel->revealBubble();
-    if (hit.isEmpty()) {
-        bubble->hide();
-        return;
-    }
-    bubble->place(hit.text, view->font(), view->pos() + QPoint(hit.left, hit.top),
-                  view->lineHeight());
-    bubble->show();
-    if (m_optionsPanel && m_optionsPanel->isVisible())
-        bubble->stackUnder(m_optionsPanel);
-    else
-        bubble->raise();
-}
-
-void MainWindow::onViewMouseMoved(QPoint position)
-{
-    refreshLineNumbers();
-    if (m_revealOnClick || position == m_lastHover)
-        return;
-    const int h = practiceView()->lineHeight();
-    if (position.y() / h + practiceView()->topLine() + 1 < 1 || position.x() < 0)
-        return;
-    revealAt(position);
-    m_lastHover = position;
-}
-
-void MainWindow::onViewMousePressed(QPoint position)
-{
-    if (!m_revealOnClick)
-        return;
-    const int h = practiceView()->lineHeight();
-    if (position.y() / h + practiceView()->topLine() + 1 < 1 || position.x() < 0)
-        return;
-    revealAt(position);
-}
-
-void MainWindow::onViewTopLineChanged(int topLine)
-{
-    hideRevealBubble();
-    refreshLineNumbers();
-    const QSignalBlocker blocker(m_panel->scrollBar());
-    m_panel->scrollBar()->setValue(topLine);
-}
-
-void MainWindow::onScrollBarMoved(int value)
-{
-    practiceView()->setTopLine(value);
-    practiceView()->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::markActiveMode()
-{
-    BottomBar *bar = m_panel->bottomBar();
-    const int active = Modes::indexOf(m_engine.state().activeMode());
-    for (int index = 1; index <= BottomBar::modeCount; ++index)
-        bar->modeLabel(index)->setMark(index == active ? 1 : 0);
-}
-
 // --- commands --------------------------------------------------------------------------------
-
-void MainWindow::selectMode(Mode mode)
-{
-    m_engine.state().selectMode(mode);
-    markActiveMode();
-    render(true);
-}
-
-void MainWindow::toggleSpread()
-{
-    PracticeState &state = m_engine.state();
-    state.toggleSpreadEvenly();
-    m_panel->bottomBar()->spreadLabel()->setMark(state.spreadEvenly() ? 1 : 0);
-    render(true);
-}
-
-void MainWindow::setAmount(int amount)
-{
-    // Through the track bar, which keeps the amount in its range and reports real changes.
-    m_panel->bottomBar()->trackBar()->setValue(amount);
-}
-
-void MainWindow::stepAmount(int delta)
-{
-    setAmount(m_panel->bottomBar()->trackBar()->value() + delta);
-}
-
-void MainWindow::stepModeCycle(int delta)
-{
-    PracticeState &state = m_engine.state();
-    const int index = Modes::stepIndex(state.modeIndex(), delta);
-    selectMode(Modes::fromIndex(index));
-}
-
-void MainWindow::changeFontSize(int size)
-{
-    guarded("font size", [&] {
-        PracticeView *view = practiceView();
-        const qsizetype anchor = ViewMetrics::fontSizeAnchor(
-            m_engine.result().wordList.lineTokenCounts(), view->topLine());
-        m_fontSize = size;
-        QFont font = viewFont();
-        font.setPointSize(size);
-        applyViewFont(font);
-        rebuildDisplayLines();
-        render(false);
-        view->setTopLine(
-            ViewMetrics::topLineForAnchor(m_engine.result().wordList.lineTokenCounts(), anchor));
-        refreshLineNumbers();
-        syncScrollBar();
-    });
-}
-
-void MainWindow::enlargeFont()
-{
-    changeFontSize(ViewMetrics::enlargedFontSize(m_fontSize));
-}
-
-void MainWindow::reduceFont()
-{
-    changeFontSize(ViewMetrics::reducedFontSize(m_fontSize));
-}
-
-void MainWindow::resetFont()
-{
-    changeFontSize(ViewMetrics::resetFontSize);
-}
-
-void MainWindow::startQuickReveal()
-{
-    if (m_quickRevealActive)
-        return;
-    m_quickRevealActive = true;
-    PracticeView *view = practiceView();
-    const int top = view->topLine();
-    view->setPlainLines(m_engine.displayLines());
-    view->setTopLine(top);
-    updateWordCounter();
-}
-
-void MainWindow::endQuickReveal()
-{
-    if (!m_quickRevealActive)
-        return;
-    m_quickRevealActive = false;
-    PracticeView *view = practiceView();
-    const int top = view->topLine();
-    if (m_engine.hasRendered())
-        view->setLines(m_engine.result().shownLines);
-    else
-        view->setPlainLines(m_engine.displayLines());
-    view->setTopLine(top);
-    updateWordCounter();
-}
 
 void MainWindow::loadText(const QString &title, const QString &text)
 {
     guarded("loading a text", [&] {
-        m_currentTitle = title;
-        m_currentText = text;
-        m_panel->titleStrip()->setTitle(title);
-        rebuildDisplayLines();
-        render(true);
+        m_practice->showText(title, text);
         layoutPass();
     });
 }
@@ -967,77 +596,14 @@ void MainWindow::loadItem(qsizetype position)
     loadText(m_collection.title(position), m_collection.text(position));
 }
 
-void MainWindow::setLineNumbers(bool on)
-{
-    m_lineNumbers = on;
-    refreshLineNumbers();
-    rebuildDisplayLines();
-    render(false);
-    emit optionsChanged();
-}
-
-void MainWindow::setRevealWholeLine(bool on)
-{
-    m_revealWholeLine = on;
-    render(false);
-    emit optionsChanged();
-}
-
-void MainWindow::setRevealOnClick(bool on)
-{
-    m_revealOnClick = on;
-    hideRevealBubble();
-    render(false);
-    emit optionsChanged();
-}
-
-void MainWindow::setBold(bool on)
-{
-    QFont font = viewFont();
-    font.setBold(on);
-    applyViewFont(font);
-    render(false);
-    emit optionsChanged();
-}
-
-void MainWindow::setItalic(bool on)
-{
-    QFont font = viewFont();
-    font.setItalic(on);
-    applyViewFont(font);
-    render(false);
-    emit optionsChanged();
-}
-
 void MainWindow::setHintsEnabled(bool on)
 {
     const bool changed = on != m_hintsEnabled;
     m_hintsEnabled = on;
     if (!on)
         emit hideHintRequested();
-    if (changed) {
+    if (changed)
         emit hintsEnabledChanged(on);
-        emit optionsChanged();
-    }
-}
-
-void MainWindow::applyColorScheme(const ColorScheme &scheme)
-{
-    setColors(scheme.textColor, scheme.backgroundColor, scheme.pictureIndex);
-}
-
-void MainWindow::setColors(qint32 fontColor, qint32 backgroundColor, int backgroundImageIndex)
-{
-    PracticeView *view = practiceView();
-    const int top = view->topLine();
-    m_fontColor = fontColor;
-    m_backgroundColor = backgroundColor;
-    m_backgroundImageIndex = backgroundImageIndex;
-    view->setBackgroundPicture(BackgroundPicture::make(backgroundImageIndex));
-    view->setTextColor(StoredColor::toColor(fontColor));
-    view->setBackgroundColor(StoredColor::toColor(backgroundColor));
-    view->setTopLine(top);
-    emit optionsChanged();
 }
 
 void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
@@ -1050,25 +616,25 @@ void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
         if (isKeyboardTakenByPanel())
             return;
         const bool keypad = modifiers & Qt::KeypadModifier;
-        const Mode active = m_engine.state().activeMode();
+        const Mode active = m_practice->engine().state().activeMode();
         switch (key) {
         case Qt::Key_M:
             emit collectionRequested();
             break;
         case Qt::Key_C:
-            selectMode(Mode::CoverText);
+            m_practice->selectMode(Mode::CoverText);
             break;
         case Qt::Key_A:
-            selectMode(Mode::ShowAll);
+            m_practice->selectMode(Mode::ShowAll);
             break;
         case Qt::Key_B:
-            selectMode(Mode::Beginnings);
+            m_practice->selectMode(Mode::Beginnings);
             break;
         case Qt::Key_L:
-            selectMode(Mode::Blanks);
+            m_practice->selectMode(Mode::Blanks);
             break;
         case Qt::Key_E:
-            toggleSpread();
+            m_practice->toggleSpread();
             break;
         case Qt::Key_N:
             pressOptionLabel(OptionsPanel::Option::LineNumbers);
@@ -1080,41 +646,41 @@ void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
             pressOptionLabel(OptionsPanel::Option::RevealOnClick);
             break;
         case Qt::Key_S:
-            selectMode(Modes::forSKey(active));
+            m_practice->selectMode(Modes::forSKey(active));
             break;
         case Qt::Key_F:
-            selectMode(Modes::forFKey(active));
+            m_practice->selectMode(Modes::forFKey(active));
             break;
         case Qt::Key_Right:
-            stepAmount(+1);
+            m_practice->stepAmount(+1);
             break;
         case Qt::Key_Left:
-            stepAmount(-1);
+            m_practice->stepAmount(-1);
             break;
         case Qt::Key_Up:
-            stepModeCycle(-1);
+            m_practice->stepModeCycle(-1);
             break;
         case Qt::Key_Down:
-            stepModeCycle(+1);
+            m_practice->stepModeCycle(+1);
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             toggleBottomBar();
             break;
         case Qt::Key_Space:
-            startQuickReveal();
+            m_practice->startQuickReveal();
             break;
         case Qt::Key_Plus:
             if (keypad)
-                enlargeFont();
+                m_practice->enlargeFont();
             break;
         case Qt::Key_Minus:
             if (keypad)
-                reduceFont();
+                m_practice->reduceFont();
             break;
         case Qt::Key_Asterisk:
             if (keypad)
-                resetFont();
+                m_practice->resetFont();
             break;
         default:
             break;
@@ -1125,7 +691,7 @@ void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
 void MainWindow::dispatchKeyRelease(int key)
 {
     if (key == Qt::Key_Space && !isOverlayVisible(Overlay::Editor))
-        endQuickReveal();
+        m_practice->endQuickReveal();
 }
 
 // --- display options, hints, help and export -------------------------------------------------
@@ -1137,7 +703,7 @@ void MainWindow::attachDisplayPanels()
     connect(this, &MainWindow::optionsRequested, this, &MainWindow::openOptions);
     connect(options, &OptionsPanel::optionApplied, this, &MainWindow::applyOption);
     connect(options, &OptionsPanel::schemeChosen, this, [this](ColorScheme::Id scheme) {
-        guarded("colour scheme", [&] { applyColorScheme(ColorScheme::of(scheme)); });
+        guarded("colour scheme", [&] { m_practice->applyColorScheme(ColorScheme::of(scheme)); });
     });
     syncOptionLabels();
 
@@ -1191,19 +757,19 @@ void MainWindow::applyOption(OptionsPanel::Option option, bool on)
     guarded("display option", [&] {
         switch (option) {
         case OptionsPanel::Option::LineNumbers:
-            setLineNumbers(on);
+            m_practice->setLineNumbers(on);
             break;
         case OptionsPanel::Option::Bold:
-            setBold(on);
+            m_practice->setBold(on);
             break;
         case OptionsPanel::Option::Italic:
-            setItalic(on);
+            m_practice->setItalic(on);
             break;
         case OptionsPanel::Option::RevealOnClick:
-            setRevealOnClick(on);
+            m_practice->setRevealOnClick(on);
             break;
         case OptionsPanel::Option::RevealWholeLine:
-            setRevealWholeLine(on);
+            m_practice->setRevealWholeLine(on);
             break;
         case OptionsPanel::Option::ShowHints:
             setHintsEnabled(on);
@@ -1217,11 +783,11 @@ void MainWindow::syncOptionLabels()
     OptionsPanel *options = displayOptions();
     if (!options)
         return;
-    options->setChecked(OptionsPanel::Option::LineNumbers, m_lineNumbers);
-    options->setChecked(OptionsPanel::Option::Bold, isBold());
-    options->setChecked(OptionsPanel::Option::Italic, isItalic());
-    options->setChecked(OptionsPanel::Option::RevealOnClick, m_revealOnClick);
-    options->setChecked(OptionsPanel::Option::RevealWholeLine, m_revealWholeLine);
+    options->setChecked(OptionsPanel::Option::LineNumbers, m_practice->lineNumbers());
+    options->setChecked(OptionsPanel::Option::Bold, m_practice->isBold());
+    options->setChecked(OptionsPanel::Option::Italic, m_practice->isItalic());
+    options->setChecked(OptionsPanel::Option::RevealOnClick, m_practice->revealOnClick());
+    options->setChecked(OptionsPanel::Option::RevealWholeLine, m_practice->revealWholeLine());
     options->setChecked(OptionsPanel::Option::ShowHints, m_hintsEnabled);
 }
 
@@ -1236,21 +802,8 @@ bool MainWindow::exportViewTo(const QString &path)
 {
     bool written = false;
     guarded("export", [&] {
-        HtmlStyle style;
-        const QFont font = viewFont();
-        style.fontFace = font.family();
-        style.fontSizePoints = m_fontSize;
-        style.bold = font.bold();
-        style.italic = font.italic();
-        style.textColor = StoredColor::toColor(m_fontColor);
-        style.backgroundColor = StoredColor::toColor(m_backgroundColor);
-        // The view's text as it stands: the plain lines while they are revealed or before the
-        // first render, the transformed ones otherwise.
-        const bool plain = m_quickRevealActive || !m_engine.hasRendered();
-        const QStringList &paragraphs =
-            plain ? m_engine.displayLines() : m_engine.result().linesToShow;
         QString error;
-        written = HtmlWriter::save(path, HtmlWriter::document(paragraphs, style), &error);
+        written = HtmlWriter::save(path, m_practice->htmlDocument(), &error);
         if (!written)
             report(error);
     });

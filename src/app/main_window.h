@@ -2,13 +2,10 @@
 
 #include "collection/collection_store.h"
 #include "collection/data_folder.h"
-#include "practice/mode.h"
-#include "practice/practice_engine.h"
 #include "settings/options_panel.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
 
-#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,20 +15,19 @@
 
 class CollectionPanels;
 class ExportFileDialog;
-class FontTextMeasure;
 class HelpPanel;
 class HintBubble;
 class HintTracker;
 class KeyDispatcher;
 class PictureButton;
+class PracticeController;
 class PracticePanel;
 class PracticeView;
-class RandomSource;
-struct ColorScheme;
 
 // The frameless main window: its painted chrome, the practice panel in the middle, the side
 // toolbar, and the commands that the mouse, the keyboard and the panels laid over it give.
-// It owns the practice engine, the collection and the settings of a run.
+// It owns the collection and the settings of a run; the practice controller keeps the text
+// on screen and the options of its look.
 //
 // Other panels plug in here: the collection, editor and help panels as overlays that cover
 // the practice panel exactly (setOverlay), the options panel inside the practice panel
@@ -75,35 +71,21 @@ public:
 
     PracticePanel *practicePanel() const { return m_panel; }
     PracticeView *practiceView() const;
-    PracticeEngine &engine() { return m_engine; }
-    const PracticeEngine &engine() const { return m_engine; }
+    PracticeController &practice() { return *m_practice; }
+    const PracticeController &practice() const { return *m_practice; }
     CollectionStore &collection() { return m_collection; }
     const DataFolder &dataFolder() const { return m_dataFolder; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
 
-    // The text on screen and its place in the collection list (settings key item).
-    QString currentTitle() const { return m_currentTitle; }
-    QString currentText() const { return m_currentText; }
+    // The place of the text on screen in the collection list (settings key item).
     qsizetype currentItem() const { return m_currentItem; }
     void setCurrentItem(qsizetype position) { m_currentItem = position; }
 
-    // Options as they stand; optionsChanged() follows every change.
-    bool lineNumbers() const { return m_lineNumbers; }
-    bool revealWholeLine() const { return m_revealWholeLine; }
-    bool revealOnClick() const { return m_revealOnClick; }
     bool hintsEnabled() const { return m_hintsEnabled; }
-    bool isBold() const;
-    bool isItalic() const;
-    int fontSize() const { return m_fontSize; }
-    qint32 fontColor() const { return m_fontColor; }
-    qint32 backgroundColor() const { return m_backgroundColor; }
-    int backgroundImageIndex() const { return m_backgroundImageIndex; }
     bool isBottomBarShown() const;
     // Kept by the window itself: without a window manager the platform never confirms it.
     bool isFullScreenState() const { return m_fullScreen; }
-    bool isQuickRevealActive() const { return m_quickRevealActive; }
-    bool isReady() const { return m_ready; }
     // What the settings file would receive if the window closed now.
     Settings currentSettings() const;
 
@@ -113,41 +95,21 @@ public:
     int practiceViewBottom() const;
     int lineHeight() const;
 
-    // For tests: a seeded generator, and a sink for the messages that would open a dialog.
-    void setRandomSource(std::unique_ptr<RandomSource> random);
+    // For tests: a sink for the messages that would open a dialog.
     void setMessageHandler(std::function<void(const QString &)> handler);
 
 public slots:
-    // --- commands: what the mode labels, keys and panels ask for --------------------------
-    void selectMode(Mode mode);
-    void toggleSpread();
-    void setAmount(int amount);
-    void stepAmount(int delta);
-    // Up is -1, Down +1, wrapping round the eight modes.
-    void stepModeCycle(int delta);
-    void changeFontSize(int size);
-    void enlargeFont();
-    void reduceFont();
-    void resetFont();
-    void startQuickReveal();
-    void endQuickReveal();
+    // --- commands: what the toolbar, the keys and the panels ask for ----------------------
     void toggleBottomBar();
     void toggleFullScreen();
 
     // A text chosen from the collection or accepted in the editor: the title goes to the title
-    // strip, the text to the view with new hidden words.
+    // strip, the text to the view with new hidden words, and the window is laid out again.
     void loadText(const QString &title, const QString &text);
     // Selects the collection entry at the position and loads it.
     void loadItem(qsizetype position);
 
-    void setLineNumbers(bool on);
-    void setRevealWholeLine(bool on);
-    void setRevealOnClick(bool on);
-    void setBold(bool on);
-    void setItalic(bool on);
     void setHintsEnabled(bool on);
-    void applyColorScheme(const ColorScheme &scheme);
-    void setColors(qint32 fontColor, qint32 backgroundColor, int backgroundImageIndex);
     void openOptions();
     // The keys N, W and H: a press and a click of the option label, shown or not.
     void pressOptionLabel(OptionsPanel::Option option);
@@ -160,9 +122,6 @@ public slots:
     void dispatchKey(int key, Qt::KeyboardModifiers modifiers);
     void dispatchKeyRelease(int key);
 
-    void rebuildDisplayLines();
-    void render(bool newHiddenWords);
-    void hideRevealBubble();
     void layoutPass();
 
 signals:
@@ -176,8 +135,6 @@ signals:
     // A press on the window's background and the bottom-bar toggle hide the hint bubble.
     void hideHintRequested();
     void hintsEnabledChanged(bool on);
-    // Any option flag, font style or colour changed, also by the keys N, W and H.
-    void optionsChanged();
     // After every layout pass, for the panels that keep their own scroll bars in step.
     void layoutPassed();
     // After every render that reached the view.
@@ -195,7 +152,6 @@ protected:
 
 private:
     void buildChrome();
-    void connectPractice();
     void startUp();
     void prepareFirstShow();
     void applySettings(const Settings &settings);
@@ -207,22 +163,10 @@ private:
 
     void setWindowShape(int diameter);
     void placeChrome();
-    void applyViewFont(const QFont &font);
-    QFont viewFont() const;
-    void showRenderedLines();
-    void syncScrollBar();
-    void syncAmountTrackBar();
-    void refreshLineNumbers();
-    void updateWordCounter();
-    void revealAt(QPoint position);
-    void onViewMouseMoved(QPoint position);
-    void onViewMousePressed(QPoint position);
-    void onViewTopLineChanged(int topLine);
-    void onScrollBarMoved(int value);
-    void markActiveMode();
     void focusPracticeView();
 
     PracticePanel *m_panel = nullptr;
+    PracticeController *m_practice = nullptr;
     PictureButton *m_titlePicture = nullptr;      // Image2
     PictureButton *m_closeButton = nullptr;       // Image3
     PictureButton *m_fontLarger = nullptr;        // Image4
@@ -245,33 +189,9 @@ private:
     HelpPanel *m_helpPanel = nullptr;
     std::unique_ptr<ExportFileDialog> m_exportDialog;
 
-    PracticeEngine m_engine;
-    std::unique_ptr<RandomSource> m_random;
-    std::unique_ptr<FontTextMeasure> m_measure;
-    QString m_currentTitle;
-    QString m_currentText;
     qsizetype m_currentItem = 0;
-    bool m_ready = false;
     bool m_shownOnce = false;
-    bool m_quickRevealActive = false;
-    struct WrapKey
-    {
-        QString text;
-        QFont font;
-        int width = -1;
-        bool operator==(const WrapKey &) const = default;
-    };
-    WrapKey m_lastWrap;
-    QPoint m_lastHover;
-
-    bool m_lineNumbers = true;
-    bool m_revealWholeLine = false;
-    bool m_revealOnClick = false;
     bool m_hintsEnabled = true;
-    int m_fontSize = 10;
-    qint32 m_fontColor = 0;
-    qint32 m_backgroundColor = Settings::systemWindowColor;
-    int m_backgroundImageIndex = 1;
 
     DataFolder m_dataFolder;
     CollectionStore m_collection;

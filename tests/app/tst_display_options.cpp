@@ -1,6 +1,7 @@
 #include "app/hint_bubble.h"
 #include "app/main_window.h"
 #include "app/picture_button.h"
+#include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "collection/collection_store.h"
@@ -66,7 +67,7 @@ QString longText()
 std::unique_ptr<MainWindow> startWindow(QStringList *messages = nullptr)
 {
     auto window = std::make_unique<MainWindow>();
-    window->setRandomSource(std::make_unique<SeededRandomSource>(3));
+    window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
     window->setMessageHandler([messages](const QString &message) {
         if (messages)
             messages->append(message);
@@ -92,15 +93,15 @@ bool optionValue(const MainWindow &window, Option option)
 {
     switch (option) {
     case Option::LineNumbers:
-        return window.lineNumbers() && window.practicePanel()->isLineNumberColumnShown();
+        return window.practice().lineNumbers() && window.practicePanel()->isLineNumberColumnShown();
     case Option::Bold:
-        return window.isBold() && window.practiceView()->font().bold();
+        return window.practice().isBold() && window.practiceView()->font().bold();
     case Option::Italic:
-        return window.isItalic() && window.practiceView()->font().italic();
+        return window.practice().isItalic() && window.practiceView()->font().italic();
     case Option::RevealOnClick:
-        return window.revealOnClick();
+        return window.practice().revealOnClick();
     case Option::RevealWholeLine:
-        return window.revealWholeLine();
+        return window.practice().revealWholeLine();
     case Option::ShowHints:
         return window.hintsEnabled() && window.hintBubble()->hintsOn();
     }
@@ -178,14 +179,14 @@ void TestDisplayOptions::rightPress_changesOnlyTheLook()
     QVERIFY(window);
     window->openOptions();
     OptionLabel *label = optionLabel(*window, Option::LineNumbers);
-    QVERIFY(window->lineNumbers());
+    QVERIFY(window->practice().lineNumbers());
     QTest::mouseClick(label, Qt::RightButton);
     QVERIFY(!label->isChecked());
-    QVERIFY(window->lineNumbers());
+    QVERIFY(window->practice().lineNumbers());
     // The next left click flips the label back and applies what it then shows.
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(label->isChecked());
-    QVERIFY(window->lineNumbers());
+    QVERIFY(window->practice().lineNumbers());
 }
 
 void TestDisplayOptions::keys_pressAndClickTheirLabels_data()
@@ -266,16 +267,16 @@ void TestDisplayOptions::schemes_keepTheTopLine()
     auto window = startWindow();
     QVERIFY(window);
     key(*window, Qt::Key_C);
-    const QList<bool> mask = window->engine().mask();
+    const QList<bool> mask = window->practice().engine().mask();
     window->practiceView()->setTopLine(40);
     window->openOptions();
     QTest::mouseClick(window->optionsPanel()->findChild<ColorSwatch *>(swatch), Qt::LeftButton);
     QCOMPARE(window->practiceView()->topLine(), 40);
-    QCOMPARE(window->fontColor(), text);
-    QCOMPARE(window->backgroundColor(), background);
-    QCOMPARE(window->backgroundImageIndex(), picture);
+    QCOMPARE(window->practice().fontColor(), text);
+    QCOMPARE(window->practice().backgroundColor(), background);
+    QCOMPARE(window->practice().backgroundImageIndex(), picture);
     // Only the look changed: the same words stay hidden.
-    QCOMPARE(window->engine().mask(), mask);
+    QCOMPARE(window->practice().engine().mask(), mask);
     QCOMPARE(window->currentSettings().backgroundImageIndex, picture);
 }
 

@@ -2,6 +2,7 @@
 #include "app/bottom_bar.h"
 #include "app/highlight_label.h"
 #include "app/main_window.h"
+#include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "collection/collection_store.h"
@@ -57,7 +58,7 @@ private:
 std::unique_ptr<MainWindow> startWindow()
 {
     auto window = std::make_unique<MainWindow>();
-    window->setRandomSource(std::make_unique<SeededRandomSource>(7));
+    window->practice().setRandomSource(std::make_unique<SeededRandomSource>(7));
     window->setMessageHandler(
         [](const QString &message) { qWarning("message: %s", qPrintable(message)); });
     window->show();
@@ -98,7 +99,7 @@ const QString poem = u"Hello, world and all\r\n  Leading blank here\r\nlast line
 // The x, in view coordinates, of the middle of token j of display line `line`.
 QPoint tokenMiddle(const MainWindow &window, int line, int j)
 {
-    const ShownLine &shown = window.engine().result().shownLines.at(line);
+    const ShownLine &shown = window.practice().engine().result().shownLines.at(line);
     const ShownToken &token = shown.tokens.at(j);
     const PracticeView *view = window.practiceView();
     const int h = view->lineHeight();
@@ -147,15 +148,16 @@ void TestMainWindow::firstStart_writesBothFilesAndShowsFirstTextInFull()
     CollectionStore store;
     QVERIFY(store.open(home.texts()).ok());
     QVERIFY(store.count() > 0);
-    QCOMPARE(window->currentTitle(), store.title(0));
+    QCOMPARE(window->practice().currentTitle(), store.title(0));
     QCOMPARE(window->practicePanel()->titleStrip()->caption(), u" "_s + store.title(0));
     QCOMPARE(activeModeIndex(*window), 1);
     // Shown in full: the view holds the laid-out lines as they are, and nothing has been
     // rendered, so the counter is still empty.
     const PracticeView *view = window->practiceView();
-    QCOMPARE(view->lineCount(), window->engine().displayLines().size());
+    QCOMPARE(view->lineCount(), window->practice().engine().displayLines().size());
     QVERIFY(view->lineCount() > 2);
-    QCOMPARE(view->lines().at(2).tokens.value(0).text, window->engine().displayLines().at(2));
+    QCOMPARE(view->lines().at(2).tokens.value(0).text,
+             window->practice().engine().displayLines().at(2));
     QCOMPARE(counter(*window), QString());
 }
 
@@ -189,7 +191,7 @@ void TestMainWindow::letterKeys_selectModeAndCaption()
     for (int k : keys)
         key(*window, Qt::Key(k));
     QCOMPARE(activeModeIndex(*window), mode);
-    QCOMPARE(window->engine().state().modeIndex(), mode);
+    QCOMPARE(window->practice().engine().state().modeIndex(), mode);
     QCOMPARE(counter(*window), caption);
 }
 
@@ -204,11 +206,11 @@ void TestMainWindow::modifiers_areIgnored()
     key(*window, Qt::Key_B, Qt::ShiftModifier);
     QCOMPARE(activeModeIndex(*window), 6);
     // Only the keypad's plus changes the font size.
-    const int size = window->fontSize();
+    const int size = window->practice().fontSize();
     key(*window, Qt::Key_Plus);
-    QCOMPARE(window->fontSize(), size);
+    QCOMPARE(window->practice().fontSize(), size);
     key(*window, Qt::Key_Plus, Qt::KeypadModifier);
-    QCOMPARE(window->fontSize(), size + 1);
+    QCOMPARE(window->practice().fontSize(), size + 1);
 }
 
 void TestMainWindow::leftRight_clampAmount()
@@ -224,7 +226,7 @@ void TestMainWindow::leftRight_clampAmount()
     for (int i = 0; i < 12; ++i)
         key(*window, Qt::Key_Right);
     QCOMPARE(bar->value(), 10);
-    QCOMPARE(window->engine().state().amount(), 10);
+    QCOMPARE(window->practice().engine().state().amount(), 10);
     QCOMPARE(counter(*window), u"12/12 "_s);
 
     // At the top of the range nothing renders.
@@ -276,7 +278,7 @@ void TestMainWindow::panelsOpen_takeTheLetterKeysButNotEscapeOrF11()
     key(*window, Qt::Key_C);
     key(*window, Qt::Key_Space);
     QCOMPARE(activeModeIndex(*window), 1);
-    QVERIFY(!window->isQuickRevealActive());
+    QVERIFY(!window->practice().isQuickRevealActive());
 
     key(*window, Qt::Key_Escape);
     QVERIFY(!help->isVisible());
@@ -329,7 +331,7 @@ void TestMainWindow::reveal_findsTheTokenUnderThePoint()
         key(*window, Qt::Key_W);
     PracticeView *view = window->practiceView();
     const int h = view->lineHeight();
-    const QList<ShownLine> &lines = window->engine().result().shownLines;
+    const QList<ShownLine> &lines = window->practice().engine().result().shownLines;
     QPoint at;
     switch (where) {
     case Middle:
@@ -378,7 +380,7 @@ void TestMainWindow::reveal_clickModeShowsOnlyWhilePressed()
     QVERIFY(window);
     key(*window, Qt::Key_C);
     key(*window, Qt::Key_H);
-    QVERIFY(window->revealOnClick());
+    QVERIFY(window->practice().revealOnClick());
     PracticeView *view = window->practiceView();
     const RevealBubble *bubble = window->practicePanel()->revealBubble();
     const QPoint at = tokenMiddle(*window, 1, 1);
@@ -405,22 +407,23 @@ void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
         key(*window, Qt::Key_Right);
     PracticeView *view = window->practiceView();
     view->setTopLine(40);
-    const QList<bool> mask = window->engine().mask();
-    const QString exercise = window->engine().result().linesToShow.at(45);
+    const QList<bool> mask = window->practice().engine().mask();
+    const QString exercise = window->practice().engine().result().linesToShow.at(45);
     const QString caption = counter(*window);
 
     QTest::keyPress(window->windowHandle(), Qt::Key_Space);
-    QVERIFY(window->isQuickRevealActive());
-    QCOMPARE(view->lines().at(45).tokens.value(0).text, window->engine().displayLines().at(45));
+    QVERIFY(window->practice().isQuickRevealActive());
+    QCOMPARE(view->lines().at(45).tokens.value(0).text,
+             window->practice().engine().displayLines().at(45));
     QCOMPARE(counter(*window),
-             QString::number(window->engine().result().wordList.size()) + u"/0 "_s);
+             QString::number(window->practice().engine().result().wordList.size()) + u"/0 "_s);
     QCOMPARE(view->topLine(), 40);
     // The auto-repeat of a held key starts nothing new.
     QTest::keyPress(window->windowHandle(), Qt::Key_Space, {}, -1);
     QTest::keyRelease(window->windowHandle(), Qt::Key_Space);
-    QVERIFY(!window->isQuickRevealActive());
+    QVERIFY(!window->practice().isQuickRevealActive());
     QCOMPARE(view->topLine(), 40);
-    QCOMPARE(window->engine().mask(), mask);
+    QCOMPARE(window->practice().engine().mask(), mask);
     QString shownAgain;
     for (const ShownToken &token : view->lines().at(45).tokens)
         shownAgain += token.text;
@@ -445,7 +448,7 @@ void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
     const QString anchorWord = view->lines().at(60).tokens.at(0).text;
 
     key(*window, Qt::Key_Plus, Qt::KeypadModifier);
-    QCOMPARE(window->fontSize(), 11);
+    QCOMPARE(window->practice().fontSize(), 11);
     // The first word of the former top line is on the new top line.
     QString top;
     for (const ShownToken &token : view->lines().at(view->topLine()).tokens)
@@ -454,13 +457,13 @@ void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
 
     for (int i = 0; i < 12; ++i)
         key(*window, Qt::Key_Plus, Qt::KeypadModifier);
-    QCOMPARE(window->fontSize(), 20);
+    QCOMPARE(window->practice().fontSize(), 20);
     QCOMPARE(view->font().pointSize(), 20);
     key(*window, Qt::Key_Asterisk, Qt::KeypadModifier);
-    QCOMPARE(window->fontSize(), 12);
+    QCOMPARE(window->practice().fontSize(), 12);
     for (int i = 0; i < 12; ++i)
         key(*window, Qt::Key_Minus, Qt::KeypadModifier);
-    QCOMPARE(window->fontSize(), 5);
+    QCOMPARE(window->practice().fontSize(), 5);
     // The line numbers follow the view's font.
     QCOMPARE(window->practicePanel()->lineNumberColumn()->font().pointSize(), 5);
 }
@@ -489,7 +492,8 @@ void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
     QTest::mouseMove(view, tokenMiddle(*window, 52, 0) + QPoint(0, view->lineHeight()));
     QTest::mouseMove(view, tokenMiddle(*window, 52, 0));
     QVERIFY(bubble->isVisible());
-    QCOMPARE(bubble->text(), window->engine().displayLines().at(52).section(u' ', 0, 0) + u' ');
+    QCOMPARE(bubble->text(),
+             window->practice().engine().displayLines().at(52).section(u' ', 0, 0) + u' ');
 
     // One wheel notch scrolls three whole lines, and the bar follows.
     const QPointF inside(50, 50);
@@ -528,26 +532,26 @@ void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
         key(*window, Qt::Key_E);
         key(*window, Qt::Key_Plus, Qt::KeypadModifier);
         key(*window, Qt::Key_Return);
-        window->setColors(ink, paper, -1);
+        window->practice().setColors(ink, paper, -1);
         window->setGeometry(bounds);
         window->close();
     }
     auto window = startWindow();
     QVERIFY(window);
     QCOMPARE(activeModeIndex(*window), 5);
-    QCOMPARE(window->engine().state().amount(), 3);
+    QCOMPARE(window->practice().engine().state().amount(), 3);
     QCOMPARE(window->practicePanel()->bottomBar()->trackBar()->value(), 3);
-    QVERIFY(window->engine().state().spreadEvenly());
+    QVERIFY(window->practice().engine().state().spreadEvenly());
     QCOMPARE(window->practicePanel()->bottomBar()->spreadLabel()->mark(), 1);
-    QCOMPARE(window->fontSize(), 11);
+    QCOMPARE(window->practice().fontSize(), 11);
     QCOMPARE(window->practiceView()->font().pointSize(), 11);
-    QCOMPARE(window->fontColor(), ink);
-    QCOMPARE(window->backgroundColor(), paper);
+    QCOMPARE(window->practice().fontColor(), ink);
+    QCOMPARE(window->practice().backgroundColor(), paper);
     QVERIFY(window->practiceView()->backgroundPicture().isNull());
     QCOMPARE(window->practiceView()->backgroundColor(), QColor(0xB4, 0x96, 0x72));
     QVERIFY(!window->isBottomBarShown());
     QCOMPARE(window->geometry(), bounds);
-    QCOMPARE(window->currentTitle(), u"Second"_s);
+    QCOMPARE(window->practice().currentTitle(), u"Second"_s);
     // Rendered at once in the restored mode: the counter is filled.
     QCOMPARE(counter(*window).isEmpty(), false);
 }
@@ -586,8 +590,9 @@ void TestMainWindow::backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere()
     QCOMPARE(window->size(), start.size() + QSize(60, 40));
     QCOMPARE(window->pos(), start.topLeft());
     // The text was wrapped anew at the new width.
-    QCOMPARE(window->engine().displayLines(),
-             DisplayLayout::wrapDisplayLines(window->currentText(), window->practiceView()->font(),
+    QCOMPARE(window->practice().engine().displayLines(),
+             DisplayLayout::wrapDisplayLines(window->practice().currentText(),
+                                             window->practiceView()->font(),
                                              window->practiceView()->textWidth()));
 
     // Never below 600 x 600.
@@ -680,9 +685,9 @@ void TestMainWindow::settingsOutOfRange_stillStartAndRender()
 
     auto window = startWindow();
     QVERIFY(window);
-    QCOMPARE(window->currentTitle(), u"Poem"_s);
+    QCOMPARE(window->practice().currentTitle(), u"Poem"_s);
     QCOMPARE(activeModeIndex(*window), 1);
-    QVERIFY(!window->engine().state().renderSuspended());
+    QVERIFY(!window->practice().engine().state().renderSuspended());
     const AmountTrackBar *bar = window->practicePanel()->bottomBar()->trackBar();
     QVERIFY(bar->value() >= bar->minimum() && bar->value() <= bar->maximum());
     QVERIFY(!counter(*window).isEmpty());

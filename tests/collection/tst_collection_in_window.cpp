@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "collection/collection_browser.h"
@@ -38,7 +39,7 @@ private:
     void start()
     {
         m_window = std::make_unique<MainWindow>();
-        m_window->setRandomSource(std::make_unique<SeededRandomSource>(3));
+        m_window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_panels = m_window->collectionPanels();
@@ -86,10 +87,10 @@ private slots:
 
         QTest::mouseClick(m_panels->editor()->findChild<QWidget *>(u"FlatButton1"_s),
                           Qt::LeftButton);
-        QCOMPARE(m_window->currentTitle(), u"Untitled"_s);
-        QCOMPARE(m_window->currentText(), u"Roses are red\r\nViolets are blue"_s);
+        QCOMPARE(m_window->practice().currentTitle(), u"Untitled"_s);
+        QCOMPARE(m_window->practice().currentText(), u"Roses are red\r\nViolets are blue"_s);
         QCOMPARE(m_window->practicePanel()->titleStrip()->caption(), u" Untitled"_s);
-        QVERIFY(m_window->engine().displayLines().contains(u"Violets are blue"_s));
+        QVERIFY(m_window->practice().engine().displayLines().contains(u"Violets are blue"_s));
         QCOMPARE(m_window->currentItem(), 0);
 
         CollectionStore reread;
@@ -100,7 +101,7 @@ private slots:
 
     void editorOpen_lettersReachTheTextArea_browserRefused()
     {
-        const Mode before = m_window->engine().state().activeMode();
+        const Mode before = m_window->practice().engine().state().activeMode();
         clickPicture(u"Image7"_s);
         QPlainTextEdit *area = m_panels->editor()->textArea();
         QVERIFY(area->hasFocus());
@@ -109,7 +110,7 @@ private slots:
         key(Qt::Key_M);
         key(Qt::Key_Return);
         QCOMPARE(area->toPlainText(), u"cm\n"_s);
-        QCOMPARE(m_window->engine().state().activeMode(), before);
+        QCOMPARE(m_window->practice().engine().state().activeMode(), before);
         QVERIFY(m_window->isBottomBarShown());
         QVERIFY(!m_panels->isBrowserOpen());
         QVERIFY(m_answerer->seen.isEmpty());
@@ -123,13 +124,13 @@ private slots:
 
     void spaceReleasedWithEditorOpen_keepsTheQuickReveal()
     {
-        m_window->startQuickReveal();
+        m_window->practice().startQuickReveal();
         clickPicture(u"Image7"_s);
         QTest::keyRelease(m_window->windowHandle(), Qt::Key_Space);
-        QVERIFY(m_window->isQuickRevealActive());
+        QVERIFY(m_window->practice().isQuickRevealActive());
         m_panels->cancelEdit();
         QTest::keyRelease(m_window->windowHandle(), Qt::Key_Space);
-        QVERIFY(!m_window->isQuickRevealActive());
+        QVERIFY(!m_window->practice().isQuickRevealActive());
     }
 
     void keyM_opensTheBrowser_enterLoadsWithoutTouchingTheBottomBar()
@@ -138,14 +139,14 @@ private slots:
         QVERIFY(m_panels->isBrowserOpen());
         QVERIFY(list()->hasFocus());
         QCOMPARE(m_panels->currentItem(), 0);
-        const Mode before = m_window->engine().state().activeMode();
+        const Mode before = m_window->practice().engine().state().activeMode();
         key(Qt::Key_Down);
         key(Qt::Key_C);
-        QCOMPARE(m_window->engine().state().activeMode(), before);
+        QCOMPARE(m_window->practice().engine().state().activeMode(), before);
         key(Qt::Key_Return);
         QTRY_VERIFY(!m_panels->isBrowserOpen());
         QVERIFY(m_window->isBottomBarShown());
-        QCOMPARE(m_window->currentTitle(), m_window->collection().title(1));
+        QCOMPARE(m_window->practice().currentTitle(), m_window->collection().title(1));
         QCOMPARE(m_window->currentItem(), 1);
         QCOMPARE(m_window->currentSettings().item, 1);
 
@@ -165,7 +166,7 @@ private slots:
         m_panels->editor()->titleField()->setText(u"Changed"_s);
         m_panels->acceptEdit();
         QCOMPARE(m_window->collection().title(1), u"Changed"_s);
-        QCOMPARE(m_window->currentTitle(), u"Changed"_s);
+        QCOMPARE(m_window->practice().currentTitle(), u"Changed"_s);
         QCOMPARE(m_window->collection().count(), 2);
     }
 
@@ -198,7 +199,7 @@ private slots:
         m_panels->acceptEdit();
         QCOMPARE(m_answerer->seen.size(), 1);
         QCOMPARE(m_window->collection().title(0), u"Untitled"_s);
-        QCOMPARE(m_window->currentText(), u"Keep these lines"_s);
+        QCOMPARE(m_window->practice().currentText(), u"Keep these lines"_s);
 
         if (freedBeforeClose)
             unblock();
@@ -226,12 +227,12 @@ private slots:
     void restart_selectsTheRememberedItem()
     {
         m_window->loadItem(1);
-        const QString title = m_window->currentTitle();
+        const QString title = m_window->practice().currentTitle();
         m_window->close();
         m_window.reset();
         start();
         QCOMPARE(m_panels->currentItem(), 1);
-        QCOMPARE(m_window->currentTitle(), title);
+        QCOMPARE(m_window->practice().currentTitle(), title);
         key(Qt::Key_M);
         QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(1)});
     }
