@@ -117,7 +117,7 @@ void renderBenchmark(benchmark::State &state, const TextMeasure &measure)
     SeededRandomSource random(1);
     for (auto _ : state) {
         engine.render(true, measure, random);
-        benchmark::DoNotOptimize(engine.result().linesToShow.constData());
+        benchmark::DoNotOptimize(engine.result().shownLines.constData());
     }
     setCounters(state, s);
 }
@@ -145,7 +145,7 @@ void BM_RenderFontCold(benchmark::State &state)
     for (auto _ : state) {
         const FontTextMeasure measure(viewFont());
         engine.render(true, measure, random);
-        benchmark::DoNotOptimize(engine.result().linesToShow.constData());
+        benchmark::DoNotOptimize(engine.result().shownLines.constData());
     }
     setCounters(state, s);
 }

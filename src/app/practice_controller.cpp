@@ -145,7 +145,8 @@ QByteArray PracticeController::htmlDocument() const
     // The view's text as it stands: the plain lines while they are revealed or before the
     // first render, the transformed ones otherwise.
     const bool plain = m_quickRevealActive || !m_engine.hasRendered();
-    const QStringList &paragraphs = plain ? m_engine.displayLines() : m_engine.result().linesToShow;
+    const QStringList &paragraphs =
+        plain ? m_engine.displayLines() : m_engine.result().linesToShow();
     return HtmlWriter::document(paragraphs, style);
 }
 

@@ -7,25 +7,55 @@
 #include "practice/word_transforms.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
-// QString::number allocates a string per width; the widths list gets one per token.
-void appendNumber(QString &out, int value)
+// The shown form of each distinct token for either mask value, and its width, worked out on
+// first use: a long text repeats its words, so most tokens cost a look-up only.
+class TokenForms
 {
-    char16_t digits[12];
-    int n = 0;
-    const bool negative = value < 0;
-    unsigned int v = negative ? 0u - unsigned(value) : unsigned(value);
-    do {
-        digits[n++] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (negative)
-        out.append(u'-');
-    while (n > 0)
-        out.append(QChar(digits[--n]));
-}
+public:
+    TokenForms(const QStringList &tokens, const TextMeasure &measure)
+        : m_tokens(tokens)
+        , m_measure(measure)
+        , m_plainWidths(std::size_t(tokens.size()), unknown)
+    {}
+
+    const QString &plain(int id) const { return m_tokens.at(id); }
+
+    int plainWidth(int id)
+    {
+        int &width = m_plainWidths[std::size_t(id)];
+        if (width == unknown)
+            width = m_measure.width(m_tokens.at(id));
+        return width;
+    }
+
+    // The one transformed form a mode shows of a hidden token; `make` turns the plain token
+    // into it. The width is that of the form.
+    template<typename Make> const ShownToken &form(int id, Make make)
+    {
+        if (m_forms.empty())
+            m_forms.resize(std::size_t(m_tokens.size()), ShownToken{QString(), 0, unknown});
+        ShownToken &form = m_forms[std::size_t(id)];
+        if (form.width == unknown) {
+            form.text = make(m_tokens.at(id));
+            form.width = form.text.isSharedWith(m_tokens.at(id)) ? plainWidth(id)
+                                                                 : m_measure.width(form.text);
+        }
+        return form;
+    }
+
+private:
+    static constexpr int unknown = std::numeric_limits<int>::min();
+
+    const QStringList &m_tokens;
+    const TextMeasure &m_measure;
+    std::vector<int> m_plainWidths;
+    std::vector<ShownToken> m_forms;
+};
 
 } // namespace
 
@@ -33,7 +63,10 @@ bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, Ran
 {
     if (m_state.renderSuspended())
         return false;
-    m_result = render(m_displayLines, m_state, m_result.mask, newHiddenWords, measure, random);
+    // The word list depends on the display lines alone; a mode change keeps it.
+    WordList words = m_wordListCurrent ? m_result.wordList : WordList::build(m_displayLines);
+    m_result = render(std::move(words), m_state, m_result.mask, newHiddenWords, measure, random);
+    m_wordListCurrent = true;
     m_rendered = true;
     return true;
 }
@@ -47,18 +80,26 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
                                     const QList<bool> &previousMask, bool newHiddenWords,
                                     const TextMeasure &measure, RandomSource &random)
 {
+    return render(WordList::build(displayLines), state, previousMask, newHiddenWords, measure,
+                  random);
+}
+
+RenderResult PracticeEngine::render(WordList words, PracticeState &state,
+                                    const QList<bool> &previousMask, bool newHiddenWords,
+                                    const TextMeasure &measure, RandomSource &random)
+{
     RenderResult r;
-    r.wordList = WordList::build(displayLines);
+    r.wordList = std::move(words);
     const qsizetype entryCount = r.wordList.size();
-    const qsizetype lineCount = displayLines.size();
+    const qsizetype lineCount = r.wordList.lineCount();
     r.mask = previousMask;
     WordList::resizeMask(r.mask, entryCount);
 
     // The range is known before any token is transformed, so the amount is clamped first and
     // the render runs once at the clamped amount; a clamp counts as a change of the amount.
+    const QList<int> &counts = r.wordList.lineTokenCounts();
     int maximum = PracticeState::defaultAmountMaximum;
     if (state.beginningsFlag()) {
-        const QList<int> &counts = r.wordList.lineTokenCounts();
         maximum =
             std::max(1, counts.isEmpty() ? 1 : *std::max_element(counts.begin(), counts.end()));
     }
@@ -68,6 +109,7 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
                                                   state.beginningsFlag(), random);
     }
 
+    const Mode mode = state.activeMode();
     const bool firstLetterFlag = state.firstLetterFlag();
     const bool blanks = state.blanksFlag();
     const bool dashFirst = state.dashFirstFlag();
@@ -75,133 +117,67 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
     const bool scrambleFlag = state.scrambleFlag();
     const bool wholeWord = state.wholeWordScrambleFlag();
     const bool beginningsFlag = state.beginningsFlag();
+    r.mode = mode;
     r.firstLetterFlag = firstLetterFlag;
-
-    r.lineWordWidths.resize(lineCount);
-    r.lineWords.resize(lineCount);
-    r.firstLetterLineWords.resize(lineCount);
-    r.scrambledLineWords.resize(lineCount);
-    r.shownLines.resize(lineCount);
-
-    // Each line's strings are reserved once: a long line must not be regrown token by token.
-    {
-        const QList<int> &counts = r.wordList.lineTokenCounts();
-        qsizetype line = 0;
-        qsizetype characters = 0;
-        auto reserveLine = [&](qsizetype i) {
-            const qsizetype tokens = counts.at(i);
-            if (tokens == 0)
-                return;
-            const qsizetype marks = coverFlag ? 2 * tokens : 0;
-            r.lineWords[i].reserve(characters + tokens + marks);
-            r.firstLetterLineWords[i].reserve(characters + tokens + marks);
-            r.scrambledLineWords[i].reserve(characters + tokens + marks);
-            r.lineWordWidths[i].reserve(4 * tokens);
-            r.shownLines[i].tokens.reserve(tokens);
-        };
-        for (qsizetype k = 0; k < entryCount && line < lineCount; ++k) {
-            if (r.wordList.isLineBreak(k)) {
-                reserveLine(line++);
-                characters = 0;
-            } else {
-                characters += r.wordList.at(k).size();
-            }
-        }
-        if (line < lineCount)
-            reserveLine(line);
-    }
-
-    qsizetype line = 0;
-    qsizetype lineStart = 0;
-    for (qsizetype k = 0; k < entryCount; ++k) {
-        if (r.wordList.isLineBreak(k)) {
-            ++line;
-            lineStart = k + 1;
-            continue;
-        }
-        if (line >= lineCount)
-            break;
-        ShownLine &shown = r.shownLines[line];
-        if (k == lineStart)
-            shown.firstEntry = k;
-        const QString &plain = r.wordList.at(k);
-        const bool m = r.mask.at(k);
-        QString &words = r.lineWords[line];
-        QString &firsts = r.firstLetterLineWords[line];
-        QString &scrambles = r.scrambledLineWords[line];
-
-        // The token as the line words hold it (covered in Cover text); the other forms are
-        // made from it. The view into `words` is used before `words` grows again.
-        const qsizetype wordsAt = words.size();
-        const bool covered = coverFlag && WordTransforms::appendCover(words, plain, m);
-        if (!coverFlag)
-            words.append(plain);
-        const QStringView t = QStringView(words).sliced(wordsAt);
-        const qsizetype firstsAt = firsts.size();
-        const bool firstChanged =
-            WordTransforms::appendFirstLetter(firsts, t, blanks, m, dashFirst);
-        const qsizetype scramblesAt = scrambles.size();
-        const bool scrambleChanged =
-            WordTransforms::appendScramble(scrambles, t, wholeWord, m, random);
-
-        ShownToken token;
-        if (scrambleFlag)
-            token.text =
-                scrambleChanged ? QStringView(scrambles).sliced(scramblesAt).toString() : plain;
-        else if (firstLetterFlag)
-            token.text = firstChanged ? QStringView(firsts).sliced(firstsAt).toString() : plain;
-        else
-            token.text = covered ? t.toString() : plain;
-
-        words.append(WordTransforms::tokenEnd);
-        firsts.append(WordTransforms::tokenEnd);
-        scrambles.append(WordTransforms::tokenEnd);
-
-        // In the first-letter modes the token's width is that of what is shown (cover is off
-        // there, so it is the first-letter form of the plain token).
-        const int width = measure.width(firstLetterFlag ? token.text : plain);
-        appendNumber(r.lineWordWidths[line], width);
-        r.lineWordWidths[line].append(u',');
-
-        token.x = shown.width;
-        token.width = width;
-        shown.width += width;
-        shown.tokens.append(std::move(token));
-    }
-
     r.amount = state.amount();
     r.amountMinimum = state.amountMinimum();
     r.amountMaximum = state.amountMaximum();
+    // Beginnings dashes every token of a line from the amount-th on; 30 counts as 1000.
+    const qsizetype keptTokens = r.amount == 30 ? 1000 : r.amount;
 
-    if (beginningsFlag) {
-        for (ShownLine &shown : r.shownLines) {
-            QStringList texts;
-            texts.reserve(shown.tokens.size());
-            for (const ShownToken &token : std::as_const(shown.tokens))
-                texts.append(token.text);
-            r.dashedCount += WordTransforms::beginningsLine(texts, r.amount, dashFirst);
-            for (qsizetype j = 0; j < texts.size(); ++j)
-                shown.tokens[j].text = texts.at(j);
-        }
-    }
+    // Only the form the mode shows is made. In the first-letter modes the token's width is
+    // that of what is shown; everywhere else it is the plain token's (cover is off in the
+    // first-letter modes, and Beginnings keeps the widths of the undashed tokens).
+    TokenForms forms(r.wordList.distinctTokens(), measure);
+    auto firstLetter = [&](const QString &plain) {
+        return WordTransforms::firstLetter(plain, blanks, true, dashFirst);
+    };
+    auto cover = [](const QString &plain) { return WordTransforms::cover(plain, true); };
+    auto dashed = [&](const QString &plain) {
+        return WordTransforms::firstLetter(plain, true, true, dashFirst);
+    };
 
-    r.linesToShow.resize(lineCount);
-    // Until Beginnings rewrites them, the beginnings line words are the line words.
-    r.beginningsLineWords = beginningsFlag ? QStringList(lineCount) : r.lineWords;
-    for (qsizetype i = 0; i < lineCount; ++i) {
-        const ShownLine &shown = r.shownLines.at(i);
-        QString text;
-        QString beginnings;
-        for (const ShownToken &token : shown.tokens) {
-            text.append(token.text);
-            if (beginningsFlag) {
-                beginnings.append(token.text);
-                beginnings.append(WordTransforms::tokenEnd);
+    r.shownLines.resize(lineCount);
+    qsizetype k = 0;
+    for (qsizetype line = 0; line < lineCount; ++line, ++k) { // ++k passes the line break
+        ShownLine &shown = r.shownLines[line];
+        const int tokens = counts.at(line);
+        if (tokens == 0)
+            continue;
+        shown.firstEntry = k;
+        shown.tokens.reserve(tokens);
+        for (int j = 0; j < tokens; ++j, ++k) {
+            const int id = r.wordList.tokenId(k);
+            const bool m = r.mask.at(k);
+            ShownToken token;
+            if (firstLetterFlag && (m || !blanks)) {
+                // Without dashes every token shows its first character alone, whatever the mask.
+                const ShownToken &form = forms.form(id, firstLetter);
+                token.text = form.text;
+                token.width = form.width;
+            } else {
+                token.width = forms.plainWidth(id);
+                if (coverFlag && m) {
+                    token.text = forms.form(id, cover).text;
+                } else if (scrambleFlag && m) {
+                    // Drawn token by token, in order: the same seed scrambles the same way.
+                    QString scrambled;
+                    if (WordTransforms::appendScramble(scrambled, forms.plain(id), wholeWord, true,
+                                                       random))
+                        token.text = std::move(scrambled);
+                    else
+                        token.text = forms.plain(id);
+                } else if (beginningsFlag && j >= keptTokens) {
+                    token.text = forms.form(id, dashed).text;
+                    ++r.dashedCount;
+                } else {
+                    token.text = forms.plain(id);
+                }
             }
+            token.x = shown.width;
+            shown.width += token.width;
+            shown.tokens.append(std::move(token));
         }
-        r.linesToShow[i] = text;
-        if (beginningsFlag)
-            r.beginningsLineWords[i] = beginnings;
     }
 
     qsizetype hidden = std::count(r.mask.cbegin(), r.mask.cend(), true);
@@ -209,7 +185,7 @@ RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeSta
         hidden = 0;
     if (beginningsFlag)
         hidden = r.dashedCount;
-    if (state.activeMode() == Mode::FirstLetter)
+    if (mode == Mode::FirstLetter)
         hidden = entryCount;
     r.wordCounterCaption = QString::number(entryCount) % u'/' % QString::number(hidden) % u' ';
     r.quickRevealCaption = QString::number(entryCount) % u"/0 ";

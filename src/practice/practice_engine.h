@@ -21,10 +21,15 @@ public:
     const PracticeState &state() const { return m_state; }
 
     // The view's wrapped lines, line 0 being the blank line in front of the text.
-    void setDisplayLines(QStringList lines) { m_displayLines = std::move(lines); }
+    void setDisplayLines(QStringList lines)
+    {
+        m_displayLines = std::move(lines);
+        m_wordListCurrent = false;
+    }
     const QStringList &displayLines() const { return m_displayLines; }
 
-    // Rebuilds the word list and every per-line list, choosing new hidden words when asked
+    // Builds the word list (unless the display lines are the same as last time) and the shown
+    // lines, choosing new hidden words when asked
     // (and whenever the amount had to be clamped into its range). Returns false and changes
     // nothing while rendering is suspended.
     bool render(bool newHiddenWords, const TextMeasure &measure, RandomSource &random);
@@ -45,8 +50,14 @@ public:
                                const TextMeasure &measure, RandomSource &random);
 
 private:
+    static RenderResult render(WordList words, PracticeState &state,
+                               const QList<bool> &previousMask, bool newHiddenWords,
+                               const TextMeasure &measure, RandomSource &random);
+
     PracticeState m_state;
     QStringList m_displayLines;
     RenderResult m_result;
     bool m_rendered = false;
+    // The last result's word list was built from the display lines as they are.
+    bool m_wordListCurrent = false;
 };

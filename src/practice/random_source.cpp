@@ -2,15 +2,20 @@
 
 #include <QDateTime>
 
+namespace {
+
+std::mt19937 seededEngine(quint32 seed)
+{
+    std::seed_seq sequence{seed};
+    return std::mt19937(sequence);
+}
+
+} // namespace
+
 SeededRandomSource::SeededRandomSource()
-    : m_generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()))
+    : m_engine(seededEngine(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch())))
 {}
 
 SeededRandomSource::SeededRandomSource(quint32 seed)
-    : m_generator(seed)
+    : m_engine(seededEngine(seed))
 {}
-
-int SeededRandomSource::below(int n)
-{
-    return static_cast<int>(m_generator.bounded(static_cast<quint32>(n)));
-}

@@ -19,7 +19,7 @@ RevealHit RevealLookup::lookUp(const RenderResult &result, const QStringList &di
     if (h <= 0 || query.y < 0)
         return {};
     const int x = query.wholeLine ? 0 : query.x - query.leftMargin;
-    if (qint64(query.y) >= qint64(result.lineWords.size()) * h)
+    if (qint64(query.y) >= qint64(result.shownLines.size()) * h)
         return {};
     const qint64 line = qint64(query.topLine) + query.y / h;
     if (line < 0 || line >= result.shownLines.size())

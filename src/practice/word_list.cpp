@@ -2,6 +2,9 @@
 
 #include "practice/string_manager.h"
 
+#include <QHash>
+#include <QStringView>
+
 namespace {
 
 // Tokens of one line in the word list's form: the first one carries the separators that begin
@@ -36,21 +39,32 @@ WordList WordList::build(const QStringList &displayLines)
         forEachToken(line, [&](qsizetype, qsizetype) { ++entries; });
     list.m_entries.reserve(entries);
     list.m_lineBreaks.reserve(entries);
+    list.m_tokenIds.reserve(entries);
     list.m_lineTokenCounts.reserve(count);
 
+    // The keys look into the display lines, which outlive the build.
+    QHash<QStringView, int> ids;
     for (qsizetype i = 0; i < count; ++i) {
         const QString &line = displayLines.at(i);
         int tokens = 0;
         forEachToken(line, [&](qsizetype from, qsizetype to) {
-            list.m_entries.append(from == 0 && to == line.size() ? line
-                                                                 : line.sliced(from, to - from));
+            const QStringView token = QStringView(line).sliced(from, to - from);
+            auto found = ids.constFind(token);
+            if (found == ids.constEnd()) {
+                found = ids.insert(token, int(list.m_distinctTokens.size()));
+                list.m_distinctTokens.append(from == 0 && to == line.size() ? line
+                                                                            : token.toString());
+            }
+            list.m_entries.append(list.m_distinctTokens.at(found.value()));
             list.m_lineBreaks.append(false);
+            list.m_tokenIds.append(found.value());
             ++tokens;
         });
         list.m_lineTokenCounts.append(tokens);
         if (i < count - 1) {
             list.m_entries.append(lineBreakMarker);
             list.m_lineBreaks.append(true);
+            list.m_tokenIds.append(-1);
         }
     }
     return list;

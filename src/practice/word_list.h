@@ -7,6 +7,8 @@
 // The tokens of all display lines in order, with one line-break marker between two lines.
 // Which entries are line breaks is kept beside the entries, so that a display line reading
 // exactly "#return#" stays a token and the marker count always equals the line-break count.
+// Equal tokens share one string and one number, so that a render can work out each distinct
+// token's forms and widths once, however often it occurs.
 class WordList
 {
 public:
@@ -23,11 +25,17 @@ public:
     // How many tokens each display line gave.
     const QList<int> &lineTokenCounts() const { return m_lineTokenCounts; }
 
+    // The entry's place among the distinct tokens; -1 for a line-break marker.
+    int tokenId(qsizetype k) const { return m_tokenIds.at(k); }
+    const QStringList &distinctTokens() const { return m_distinctTokens; }
+
     // Keeps the values below the new length and adds unmasked positions.
     static void resizeMask(QList<bool> &mask, qsizetype length);
 
 private:
     QStringList m_entries;
     QList<bool> m_lineBreaks;
+    QList<int> m_tokenIds;
+    QStringList m_distinctTokens;
     QList<int> m_lineTokenCounts;
 };

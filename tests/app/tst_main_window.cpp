@@ -408,7 +408,7 @@ void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
     PracticeView *view = window->practiceView();
     view->setTopLine(40);
     const QList<bool> mask = window->practice().engine().mask();
-    const QString exercise = window->practice().engine().result().linesToShow.at(45);
+    const QString exercise = window->practice().engine().result().linesToShow().at(45);
     const QString caption = counter(*window);
 
     QTest::keyPress(window->windowHandle(), Qt::Key_Space);

@@ -102,10 +102,10 @@ void TstPracticeEngine::modes()
     QFETCH(QStringList, shown);
     QFETCH(QString, counter);
     const RenderResult r = renderWith(poem, Modes::fromIndex(mode), amount);
-    QCOMPARE(r.linesToShow, shown);
+    QCOMPARE(r.linesToShow(), shown);
     QCOMPARE(r.wordCounterCaption, counter);
     QCOMPARE(r.quickRevealCaption, u"8/0 "_s);
-    for (const QString &line : r.linesToShow)
+    for (const QString &line : r.linesToShow())
         QVERIFY(!line.contains(zero));
 }
 
@@ -114,24 +114,25 @@ void TstPracticeEngine::perLineLists_haveTheirFormats()
     // Cover text at amount 10: the line words carry the marks, the widths are the plain
     // tokens' widths.
     const RenderResult r = renderWith(poem, Mode::CoverText, 10);
-    QCOMPARE(r.lineWordWidths, (QStringList{QString(), u"70,60,"_s, QString(), u"60,40,50,"_s}));
-    QCOMPARE(r.lineWords.at(1),
+    QCOMPARE(r.lineWordWidths(), (QStringList{QString(), u"70,60,"_s, QString(), u"60,40,50,"_s}));
+    QCOMPARE(r.lineWords().at(1),
              withZeros(mark + u"Hello"_s + mark + u", |"_s + mark + u"world"_s + mark + u"!|"_s));
-    QCOMPARE(r.beginningsLineWords, r.lineWords);
+    QCOMPARE(r.beginningsLineWords(), r.lineWords());
     // The other lists are made from the covered tokens.
-    QCOMPARE(r.firstLetterLineWords.at(1),
+    QCOMPARE(r.firstLetterLineWords().at(1),
              withZeros(mark + u"H"_s + mark + u", |"_s + mark + u"w"_s + mark + u"!|"_s));
-    QCOMPARE(r.scrambledLineWords.size(), 4);
-    QCOMPARE(StringManager::countCharacters(r.scrambledLineWords.at(3), QStringView(&zero, 1)), 3);
+    QCOMPARE(r.scrambledLineWords().size(), 4);
+    QCOMPARE(StringManager::countCharacters(r.scrambledLineWords().at(3), QStringView(&zero, 1)),
+             3);
 
     // In the first-letter modes the widths are those of what is shown.
     const RenderResult f = renderWith(poem, Mode::FirstLetter, 1);
-    QCOMPARE(f.lineWordWidths.at(1), u"30,20,"_s);
-    QCOMPARE(f.lineWords.at(1), withZeros(u"Hello, |world!|"_s));
+    QCOMPARE(f.lineWordWidths().at(1), u"30,20,"_s);
+    QCOMPARE(f.lineWords().at(1), withZeros(u"Hello, |world!|"_s));
 
     const RenderResult b = renderWith(poem, Mode::Beginnings, 1);
-    QCOMPARE(b.beginningsLineWords.at(1), withZeros(u"Hello, |-----!|"_s));
-    QCOMPARE(b.lineWords.at(1), withZeros(u"Hello, |world!|"_s));
+    QCOMPARE(b.beginningsLineWords().at(1), withZeros(u"Hello, |-----!|"_s));
+    QCOMPARE(b.lineWords().at(1), withZeros(u"Hello, |world!|"_s));
     QCOMPARE(b.dashedCount, 3);
 }
 
@@ -154,7 +155,7 @@ void TstPracticeEngine::shownTokens_standAtTheMeasuredOffsets()
 void TstPracticeEngine::emptyText_showsOneBlankLine()
 {
     const RenderResult r = renderWith({QString()}, Mode::CoverText, 10);
-    QCOMPARE(r.linesToShow, QStringList{QString()});
+    QCOMPARE(r.linesToShow(), QStringList{QString()});
     QCOMPARE(r.wordCounterCaption, u"0/0 "_s);
     QVERIFY(r.mask.isEmpty());
 }
@@ -182,10 +183,10 @@ void TstPracticeEngine::keepHiddenWords_keepsMaskButScramblesAnew()
     const FixedPitchMeasure measure;
     QVERIFY(engine.render(true, measure, random));
     const QList<bool> mask = engine.mask();
-    const QStringList first = engine.result().linesToShow;
+    const QStringList first = engine.result().linesToShow();
     QVERIFY(engine.render(false, measure, random));
     QCOMPARE(engine.mask(), mask);
-    QVERIFY(engine.result().linesToShow != first);
+    QVERIFY(engine.result().linesToShow() != first);
     QVERIFY(engine.render(true, measure, random));
     QVERIFY(engine.mask() != mask);
 
@@ -224,7 +225,7 @@ void TstPracticeEngine::beginnings_clampsAmountToLongestLine()
     QCOMPARE(engine.state().amount(), 3);
     QCOMPARE(r.dashedCount, 0);
     QCOMPARE(r.wordCounterCaption, u"8/0 "_s);
-    QCOMPARE(r.linesToShow,
+    QCOMPARE(r.linesToShow(),
              (QStringList{QString(), u"Hello, world!"_s, QString(), u"  one two-three"_s}));
     QVERIFY(engine.render(false, FixedPitchMeasure(), random));
     QVERIFY(!engine.result().amountChanged);
@@ -238,7 +239,7 @@ void TstPracticeEngine::beginnings_amountThirtyDashesNothing()
     const RenderResult r30 = renderWith({QString(), longLine}, Mode::Beginnings, 30);
     QCOMPARE(r30.amountMaximum, 35);
     QCOMPARE(r30.dashedCount, 0);
-    QCOMPARE(r30.linesToShow.at(1), longLine);
+    QCOMPARE(r30.linesToShow().at(1), longLine);
     const RenderResult r31 = renderWith({QString(), longLine}, Mode::Beginnings, 31);
     QCOMPARE(r31.dashedCount, 4);
 }
@@ -267,7 +268,7 @@ void TstPracticeEngine::leavingBeginnings_dropsAmountToTen()
 void TstPracticeEngine::lineReadingLikeTheMarker_isShown()
 {
     const RenderResult r = renderWith({QString(), u"#return#"_s, u"x"_s}, Mode::ShowAll, 1);
-    QCOMPARE(r.linesToShow, (QStringList{QString(), u"#return#"_s, u"x"_s}));
+    QCOMPARE(r.linesToShow(), (QStringList{QString(), u"#return#"_s, u"x"_s}));
     QCOMPARE(r.shownLines.at(2).tokens.at(0).text, u"x"_s);
     QCOMPARE(r.wordCounterCaption, u"4/0 "_s);
 }
@@ -312,8 +313,8 @@ void TstPracticeEngine::badInput()
         const RenderResult &r = engine.result();
         if (entries >= 0)
             QCOMPARE(r.wordList.size(), qsizetype(entries));
-        QCOMPARE(r.linesToShow.size(), lines.size());
-        QCOMPARE(r.lineWords.size(), lines.size());
+        QCOMPARE(r.linesToShow().size(), lines.size());
+        QCOMPARE(r.lineWords().size(), lines.size());
         QCOMPARE(r.mask.size(), r.wordList.size());
     }
 }
