@@ -65,7 +65,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The collection browser and the editor. The list mirrors the collection from the start,
     // and its focused item is the current item that the settings keep.
-    m_collectionPanels = new CollectionPanels(m_collection, this, m_panel, this);
+    m_collectionPanels = new CollectionPanels(m_session.collection(), this, m_panel, this);
     setOverlay(Overlay::Collection, m_collectionPanels->browser());
     setOverlay(Overlay::Editor, m_collectionPanels->editor());
     m_collectionPanels->refill();
@@ -165,26 +165,8 @@ void MainWindow::buildChrome()
 
 void MainWindow::startUp()
 {
-    // An unusable data folder leaves both stores in memory: an empty collection with the
-    // initial settings.
-    const FileResult folder = m_dataFolder.prepare();
-    if (!folder.ok())
-        m_startMessages.append(folder.message());
-    if (m_dataFolder.isUsable()) {
-        const FileResult installed = m_dataFolder.installDefaultCollection();
-        if (!installed.ok())
-            m_startMessages.append(installed.message());
-    }
-
-    const SettingsStore::LoadResult loaded = SettingsStore::load(m_dataFolder.settingsPath());
-    m_settingsState = loaded.state;
-    m_loadedSettings = loaded.settings;
-
-    const FileResult opened = m_collection.open(m_dataFolder.textsPath());
-    if (!opened.ok())
-        m_startMessages.append(opened.message());
-
-    if (m_settingsState == SettingsStore::State::Fresh) {
+    m_session.start();
+    if (!m_session.hasSettingsToApply()) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
@@ -200,18 +182,18 @@ void MainWindow::prepareFirstShow()
     guarded("start-up", [&] {
         m_panel->bottomBar()->setGradient(QColor(128, 128, 128), QColor(41, 41, 41));
         m_panel->bottomBar()->trackBar()->setBarColor(QColor(192, 192, 192));
-        if (!m_practice->isReady() && m_collection.count() > 0)
+        if (!m_practice->isReady() && m_session.collection().count() > 0)
             loadItem(0);
         m_practice->markReady();
-        if (m_settingsState == SettingsStore::State::Loaded)
-            applySettings(m_loadedSettings);
+        if (m_session.hasSettingsToApply())
+            applySettings(m_session.loadedSettings());
         syncOptionLabels();
     });
 }
 
 void MainWindow::applySettings(const Settings &s)
 {
-    m_settingsState = SettingsStore::State::Fresh; // applied once per run
+    m_session.markSettingsApplied(); // applied once per run
 
     m_panel->setBottomBarShown(s.toolbar);
     setHintsEnabled(s.hints);
@@ -227,8 +209,8 @@ void MainWindow::applySettings(const Settings &s)
 
     m_practice->restoreLook(s);
 
-    if (m_collection.count() > 0)
-        loadItem(s.itemWithin(m_collection.count()));
+    if (const qsizetype count = m_session.collection().count(); count > 0)
+        loadItem(s.itemWithin(count));
     if (s.maximized && !m_fullScreen)
         toggleFullScreen();
 
@@ -237,7 +219,7 @@ void MainWindow::applySettings(const Settings &s)
 
 Settings MainWindow::currentSettings() const
 {
-    Settings s = m_loadedSettings;
+    Settings s = m_session.loadedSettings();
     const bool normal =
         !m_fullScreen &&
         !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
@@ -253,7 +235,7 @@ Settings MainWindow::currentSettings() const
 
 void MainWindow::saveSettings()
 {
-    const FileResult saved = SettingsStore::save(m_dataFolder.settingsPath(), currentSettings());
+    const FileResult saved = m_session.saveSettings(currentSettings());
     if (!saved.ok())
         report(saved.message());
 }
@@ -460,10 +442,9 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     prepareFirstShow();
-    if (!m_startMessages.isEmpty()) {
+    if (const QStringList messages = m_session.takeStartMessages(); !messages.isEmpty()) {
         // After the window is on screen, so that the message has something to centre on.
-        QTimer::singleShot(0, this, [this] {
-            const QStringList messages = std::exchange(m_startMessages, {});
+        QTimer::singleShot(0, this, [this, messages] {
             for (const QString &message : messages)
                 report(message);
         });
@@ -476,7 +457,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A change whose save failed is only in memory: one more try, then the user may free some
     // disk space and try again, or close knowing that it is lost.
     guarded("saving the collection", [&] {
-        while (!m_collection.saveUnsaved().ok()) {
+        while (!m_session.collection().saveUnsaved().ok()) {
             MessageDialog dialog(this);
             if (dialog.showMessage(tr("texts.dat could not be saved. Free some disk space, or "
                                       "close and lose your latest changes."),
@@ -587,13 +568,14 @@ void MainWindow::loadText(const QString &title, const QString &text)
 
 void MainWindow::loadItem(qsizetype position)
 {
-    if (position < 0 || position >= m_collection.count())
+    CollectionStore &collection = m_session.collection();
+    if (position < 0 || position >= collection.count())
         return;
-    m_collection.select(position);
+    collection.select(position);
     if (m_collectionPanels)
         m_collectionPanels->selectItem(int(position));
     m_currentItem = position;
-    loadText(m_collection.title(position), m_collection.text(position));
+    loadText(collection.title(position), collection.text(position));
 }
 
 void MainWindow::setHintsEnabled(bool on)

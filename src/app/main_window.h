@@ -1,10 +1,8 @@
 #pragma once
 
-#include "collection/collection_store.h"
-#include "collection/data_folder.h"
+#include "app/app_session.h"
 #include "settings/options_panel.h"
 #include "settings/settings.h"
-#include "settings/settings_store.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,8 +24,8 @@ class PracticeView;
 
 // The frameless main window: its painted chrome, the practice panel in the middle, the side
 // toolbar, and the commands that the mouse, the keyboard and the panels laid over it give.
-// It owns the collection and the settings of a run; the practice controller keeps the text
-// on screen and the options of its look.
+// It shows the session's collection and settings; the practice controller keeps the text on
+// screen and the options of its look.
 //
 // Other panels plug in here: the collection, editor and help panels as overlays that cover
 // the practice panel exactly (setOverlay), the options panel inside the practice panel
@@ -73,8 +71,8 @@ public:
     PracticeView *practiceView() const;
     PracticeController &practice() { return *m_practice; }
     const PracticeController &practice() const { return *m_practice; }
-    CollectionStore &collection() { return m_collection; }
-    const DataFolder &dataFolder() const { return m_dataFolder; }
+    // The data folder, the collection and the settings of this run.
+    AppSession &session() { return m_session; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
 
@@ -193,11 +191,7 @@ private:
     bool m_shownOnce = false;
     bool m_hintsEnabled = true;
 
-    DataFolder m_dataFolder;
-    CollectionStore m_collection;
-    SettingsStore::State m_settingsState = SettingsStore::State::Fresh;
-    Settings m_loadedSettings;
-    QStringList m_startMessages;
+    AppSession m_session;
     std::function<void(const QString &)> m_messageHandler;
 
     // The manual move and resize, where the platform cannot run them itself.

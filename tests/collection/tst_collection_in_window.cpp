@@ -146,7 +146,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(!m_panels->isBrowserOpen());
         QVERIFY(m_window->isBottomBarShown());
-        QCOMPARE(m_window->practice().currentTitle(), m_window->collection().title(1));
+        QCOMPARE(m_window->practice().currentTitle(), m_window->session().collection().title(1));
         QCOMPARE(m_window->currentItem(), 1);
         QCOMPARE(m_window->currentSettings().item, 1);
 
@@ -162,12 +162,12 @@ private slots:
         m_window->loadItem(1);
         clickPicture(u"Image8"_s);
         QVERIFY(m_panels->isEditorOpen());
-        QCOMPARE(m_panels->editor()->titleText(), m_window->collection().title(1));
+        QCOMPARE(m_panels->editor()->titleText(), m_window->session().collection().title(1));
         m_panels->editor()->titleField()->setText(u"Changed"_s);
         m_panels->acceptEdit();
-        QCOMPARE(m_window->collection().title(1), u"Changed"_s);
+        QCOMPARE(m_window->session().collection().title(1), u"Changed"_s);
         QCOMPARE(m_window->practice().currentTitle(), u"Changed"_s);
-        QCOMPARE(m_window->collection().count(), 2);
+        QCOMPARE(m_window->session().collection().count(), 2);
     }
 
     void close_retriesAFailedSave_data()
@@ -198,7 +198,7 @@ private slots:
         m_answerer->queue(Qt::Key_Return);
         m_panels->acceptEdit();
         QCOMPARE(m_answerer->seen.size(), 1);
-        QCOMPARE(m_window->collection().title(0), u"Untitled"_s);
+        QCOMPARE(m_window->session().collection().title(0), u"Untitled"_s);
         QCOMPARE(m_window->practice().currentText(), u"Keep these lines"_s);
 
         if (freedBeforeClose)
