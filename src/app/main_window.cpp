@@ -197,7 +197,6 @@ void MainWindow::applySettings(const Settings &s)
 
     m_panel->setBottomBarShown(s.toolbar);
     setHintsEnabled(s.hints);
-    m_practice->restorePractice(s);
 
     if (s.geometry) {
         QList<QRect> screens;
@@ -207,7 +206,7 @@ void MainWindow::applySettings(const Settings &s)
             setGeometry(*s.geometry);
     }
 
-    m_practice->restoreLook(s);
+    m_practice->restoreFrom(s);
 
     if (const qsizetype count = m_session.collection().count(); count > 0)
         loadItem(s.itemWithin(count));

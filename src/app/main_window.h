@@ -23,9 +23,9 @@ class PracticePanel;
 class PracticeView;
 
 // The frameless main window: its painted chrome, the practice panel in the middle, the side
-// toolbar, and the commands that the mouse, the keyboard and the panels laid over it give.
-// It shows the session's collection and settings; the practice controller keeps the text on
-// screen and the options of its look.
+// toolbar, the panels laid over it, and the wiring that turns the mouse, the keys and the
+// panels' requests into commands. The session holds the collection and the settings; the
+// practice controller keeps the text on screen and the options of its look.
 //
 // Other panels plug in here: the collection, editor and help panels as overlays that cover
 // the practice panel exactly (setOverlay), the options panel inside the practice panel
@@ -78,7 +78,6 @@ public:
 
     // The place of the text on screen in the collection list (settings key item).
     qsizetype currentItem() const { return m_currentItem; }
-    void setCurrentItem(qsizetype position) { m_currentItem = position; }
 
     bool hintsEnabled() const { return m_hintsEnabled; }
     bool isBottomBarShown() const;

@@ -99,7 +99,7 @@ void PracticeController::recordIn(Settings &s) const
     s.trackMax = m_engine.state().amountMaximum();
 }
 
-void PracticeController::restorePractice(const Settings &s)
+void PracticeController::restoreFrom(const Settings &s)
 {
     PracticeState &state = m_engine.state();
     state.setSpreadEvenly(s.uniform);
@@ -107,10 +107,7 @@ void PracticeController::restorePractice(const Settings &s)
     state.setModeIndex(Modes::isValidIndex(s.currentLabel) ? s.currentLabel : 1);
     state.setAmountMaximum(s.trackMax);
     syncAmountTrackBar();
-}
 
-void PracticeController::restoreLook(const Settings &s)
-{
     setColors(s.fontColor, s.backgroundColor, s.backgroundImageIndex);
     m_revealWholeLine = s.showLine;
     m_lineNumbers = s.lineNumbers;
@@ -293,13 +290,16 @@ void PracticeController::revealAt(QPoint position)
         bubble->raise();
 }
 
+bool PracticeController::isRevealable(QPoint position) const
+{
+    const int h = view()->lineHeight();
+    return position.y() / h + view()->topLine() + 1 >= 1 && position.x() >= 0;
+}
+
 void PracticeController::onViewMouseMoved(QPoint position)
 {
     refreshLineNumbers();
-    if (m_revealOnClick || position == m_lastHover)
-        return;
-    const int h = view()->lineHeight();
-    if (position.y() / h + view()->topLine() + 1 < 1 || position.x() < 0)
+    if (m_revealOnClick || position == m_lastHover || !isRevealable(position))
         return;
     revealAt(position);
     m_lastHover = position;
@@ -307,12 +307,8 @@ void PracticeController::onViewMouseMoved(QPoint position)
 
 void PracticeController::onViewMousePressed(QPoint position)
 {
-    if (!m_revealOnClick)
-        return;
-    const int h = view()->lineHeight();
-    if (position.y() / h + view()->topLine() + 1 < 1 || position.x() < 0)
-        return;
-    revealAt(position);
+    if (m_revealOnClick && isRevealable(position))
+        revealAt(position);
 }
 
 void PracticeController::onViewTopLineChanged(int topLine)

@@ -58,11 +58,10 @@ public:
     // The reveal bubble stays behind this panel while it is shown.
     void setRevealBubbleCover(QWidget *cover);
 
-    // The stored look and practice state: written into the settings, and read back at start
-    // in two steps, since the window's own settings come between them.
+    // The stored look and practice state, written into the settings and read back at start,
+    // while rendering is held.
     void recordIn(Settings &settings) const;
-    void restorePractice(const Settings &settings);
-    void restoreLook(const Settings &settings);
+    void restoreFrom(const Settings &settings);
     // Ends the hold of the start and renders the restored mode at the restored amount.
     void resumeRendering(int amount);
 
@@ -112,6 +111,9 @@ private:
     void syncAmountTrackBar();
     void updateWordCounter();
     void revealAt(QPoint position);
+    // Whether a point of the view may show the bubble: not left of the view or above its
+    // first line.
+    bool isRevealable(QPoint position) const;
     void onViewMouseMoved(QPoint position);
     void onViewMousePressed(QPoint position);
     void onViewTopLineChanged(int topLine);
