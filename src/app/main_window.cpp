@@ -63,27 +63,7 @@ MainWindow::MainWindow(QWidget *parent)
     layoutPass();
     startUp();
 
-    // The collection browser and the editor. The list mirrors the collection from the start,
-    // and its focused item is the current item that the settings keep.
-    m_collectionPanels = new CollectionPanels(m_session.collection(), this, m_panel, this);
-    setOverlay(Overlay::Collection, m_collectionPanels->browser());
-    setOverlay(Overlay::Editor, m_collectionPanels->editor());
-    m_collectionPanels->refill();
-    connect(m_collectionPanels->browser()->list(), &QListWidget::currentRowChanged, this,
-            [this](int row) { m_currentItem = qMax(0, row); });
-    connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
-    connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {
-        hideOverlay(Overlay::Help);
-        if (m_optionsPanel)
-            m_optionsPanel->hide();
-    });
-    connect(this, &MainWindow::collectionRequested, m_collectionPanels,
-            &CollectionPanels::openBrowser);
-    connect(this, &MainWindow::addTextRequested, m_collectionPanels,
-            &CollectionPanels::addFromClipboard);
-    connect(this, &MainWindow::editTextRequested, m_collectionPanels,
-            &CollectionPanels::editCurrent);
-
+    attachCollectionPanels();
     attachDisplayPanels();
 
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
@@ -675,7 +655,31 @@ void MainWindow::dispatchKeyRelease(int key)
         m_practice->endQuickReveal();
 }
 
-// --- display options, hints, help and export -------------------------------------------------
+// --- the panels laid over the practice panel ------------------------------------------------
+
+// The collection browser and the editor. The list mirrors the collection from the start, and
+// its focused item is the current item that the settings keep.
+void MainWindow::attachCollectionPanels()
+{
+    m_collectionPanels = new CollectionPanels(m_session.collection(), this, m_panel, this);
+    setOverlay(Overlay::Collection, m_collectionPanels->browser());
+    setOverlay(Overlay::Editor, m_collectionPanels->editor());
+    m_collectionPanels->refill();
+    connect(m_collectionPanels->browser()->list(), &QListWidget::currentRowChanged, this,
+            [this](int row) { m_currentItem = qMax(0, row); });
+    connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
+    connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {
+        hideOverlay(Overlay::Help);
+        if (m_optionsPanel)
+            m_optionsPanel->hide();
+    });
+    connect(this, &MainWindow::collectionRequested, m_collectionPanels,
+            &CollectionPanels::openBrowser);
+    connect(this, &MainWindow::addTextRequested, m_collectionPanels,
+            &CollectionPanels::addFromClipboard);
+    connect(this, &MainWindow::editTextRequested, m_collectionPanels,
+            &CollectionPanels::editCurrent);
+}
 
 void MainWindow::attachDisplayPanels()
 {

@@ -154,6 +154,7 @@ private:
     void applySettings(const Settings &settings);
     void saveSettings();
     void report(const QString &message);
+    void attachCollectionPanels();
     void attachDisplayPanels();
     void applyOption(OptionsPanel::Option option, bool on);
     void syncOptionLabels();
