@@ -161,12 +161,7 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
                     token.text = forms.form(id, cover).text;
                 } else if (scrambleFlag && m) {
                     // Drawn token by token, in order: the same seed scrambles the same way.
-                    QString scrambled;
-                    if (WordTransforms::appendScramble(scrambled, forms.plain(id), wholeWord, true,
-                                                       random))
-                        token.text = std::move(scrambled);
-                    else
-                        token.text = forms.plain(id);
+                    token.text = WordTransforms::scramble(forms.plain(id), wholeWord, true, random);
                 } else if (beginningsFlag && j >= keptTokens) {
                     token.text = forms.form(id, dashed).text;
                     ++r.dashedCount;

@@ -6,6 +6,8 @@
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -123,22 +125,21 @@ bool WordTransforms::appendCover(QString &out, QStringView token, bool masked)
     return true;
 }
 
-bool WordTransforms::appendScramble(QString &out, QStringView token, bool wholeWord, bool masked,
-                                    RandomSource &random)
+namespace {
+
+// The scramble itself; false, with nothing appended, when the token stays as it is.
+bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
+                  RandomSource &random)
 {
     const CoreSpan span = masked ? findCore(token) : CoreSpan{};
     const QStringView core = token.sliced(span.start, span.end - span.start);
-    if (span.isEmpty() || StringManager::containsDigit(core)) {
-        out.append(token);
+    if (span.isEmpty() || StringManager::containsDigit(core))
         return false;
-    }
     Boundaries bounds;
     findBoundaries(core, bounds);
     const qsizetype characters = bounds.size() - 1;
-    if (!wholeWord && characters < 4) {
-        out.append(token);
+    if (!wholeWord && characters < 4)
         return false;
-    }
 
     // Shuffle the clusters by index; the first and last stay out of it inside a word.
     const qsizetype first = wholeWord ? 0 : 1;
@@ -152,11 +153,31 @@ bool WordTransforms::appendScramble(QString &out, QStringView token, bool wholeW
         const int j = random.below(length);
         std::swap(order[first + i], order[first + j]);
     }
-    out.append(token.first(span.start));
+
+    // The token keeps its length: the clusters are copied straight into their new places.
+    const qsizetype at = out.size();
+    out.resize(at + token.size());
+    QChar *write = out.data() + at;
+    auto copy = [&write](QStringView part) {
+        std::copy(part.begin(), part.end(), write);
+        write += part.size();
+    };
+    copy(token.first(span.start));
     for (qsizetype c : std::as_const(order))
-        out.append(core.sliced(bounds[c], bounds[c + 1] - bounds[c]));
-    out.append(token.sliced(span.end));
+        copy(core.sliced(bounds[c], bounds[c + 1] - bounds[c]));
+    copy(token.sliced(span.end));
     return true;
+}
+
+} // namespace
+
+bool WordTransforms::appendScramble(QString &out, QStringView token, bool wholeWord, bool masked,
+                                    RandomSource &random)
+{
+    if (scrambleInto(out, token, wholeWord, masked, random))
+        return true;
+    out.append(token);
+    return false;
 }
 
 QString WordTransforms::firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst)
@@ -175,7 +196,7 @@ QString WordTransforms::scramble(const QString &token, bool wholeWord, bool mask
                                  RandomSource &random)
 {
     QString out;
-    return appendScramble(out, token, wholeWord, masked, random) ? out : token;
+    return scrambleInto(out, token, wholeWord, masked, random) ? out : token;
 }
 
 int WordTransforms::beginningsLine(QStringList &tokens, int amount, bool dashFirst)
