@@ -16,8 +16,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <memory>
 #include <optional>
+
+#include <sys/prctl.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,15 @@ void stopProcess(QProcess *process)
         process->kill();
         process->waitForFinished(10'000);
     }
+}
+
+// Even when the test itself is killed (a crash, ctest's timeout), the X server and the program
+// must not outlive it.
+QProcess *newChildProcess()
+{
+    auto *process = new QProcess;
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process;
 }
 
 struct ProcessStopper
@@ -102,7 +114,7 @@ void TestEndToEnd::initTestCase()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // -displayfd lets the server pick a free display itself, so parallel runs never collide.
-    m_server.reset(new QProcess);
+    m_server.reset(newChildProcess());
     m_server->setProcessChannelMode(QProcess::SeparateChannels);
     m_server->start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s,
                                 u"%1x%2x24"_s.arg(screenWidth).arg(screenHeight), u"-nolisten"_s,
@@ -170,7 +182,7 @@ std::optional<QString> TestEndToEnd::xdotool(const QStringList &arguments) const
 
 bool TestEndToEnd::startProgram()
 {
-    m_program.reset(new QProcess);
+    m_program.reset(newChildProcess());
     m_program->setProcessEnvironment(childEnvironment());
     // A file never fills up and blocks the program while the test runs xdotool.
     m_program->setProcessChannelMode(QProcess::MergedChannels);
