@@ -1,9 +1,10 @@
 // The practice engine on texts of three sizes: the word list, the selection of hidden words and
-// a whole render, against the one layout of the text that any view has to pay for.
+// a whole render, against the one layout of the text that any view has to pay for (the quick
+// layout the program uses).
 
-#include "practice/display_layout.h"
 #include "practice/fixed_pitch_measure.h"
 #include "practice/font_text_measure.h"
+#include "practice/parallel_layout.h"
 #include "practice/practice_engine.h"
 #include "practice/random_source.h"
 #include "practice/word_list.h"
@@ -66,7 +67,7 @@ const Sample &sample(int kilobytes)
     if (found == samples.end()) {
         Sample s;
         s.text = generatedText(qsizetype(kilobytes) * 1024);
-        s.lines = DisplayLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
+        s.lines = ParallelLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
         found = samples.insert(kilobytes, s);
     }
     return found.value();
@@ -83,7 +84,7 @@ void BM_Layout(benchmark::State &state)
     const Sample &s = sample(int(state.range(0)));
     const QFont font = viewFont();
     for (auto _ : state)
-        benchmark::DoNotOptimize(DisplayLayout::wrapDisplayLines(s.text, font, layoutWidth));
+        benchmark::DoNotOptimize(ParallelLayout::wrapDisplayLines(s.text, font, layoutWidth));
     setCounters(state, s);
 }
 

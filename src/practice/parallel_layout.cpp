@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSemaphore>
+#include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 
@@ -31,46 +33,24 @@ class PieceLayout
 {
 public:
     PieceLayout(const QFont &font, qreal width)
-        : m_font(font)
-        , m_metrics(font)
+        : m_metrics(font)
         , m_width(width >= 1 ? width : 1)
-    {}
+    {
+        DisplayLayout::setUpLineBreaker(m_breaker, font);
+    }
 
     // Appends the display lines of the text, without the blank line in front.
     void wrap(QStringView text, QStringList &lines)
     {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\n') {
-                qsizetype end = i;
-                if (end > start && text[end - 1] == u'\r')
-                    --end;
-                paragraph(text.sliced(start, end - start), lines);
-                start = i + 1;
-            }
-        }
-        // A final empty line is not a display line.
-        if (start < text.size())
-            paragraph(text.sliced(start), lines);
+        DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
+            if (!paragraph.isEmpty() && plainlyFits(paragraph))
+                lines.append(paragraph.toString());
+            else
+                DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
+        });
     }
 
 private:
-    void paragraph(QStringView text, QStringList &lines)
-    {
-        if (text.isEmpty()) {
-            lines.append(QString());
-            return;
-        }
-        if (plainlyFits(text)) {
-            lines.append(text.toString());
-            return;
-        }
-        const QStringList wrapped =
-            DisplayLayout::wrapDisplayLines(text.toString(), m_font, m_width);
-        for (qsizetype i = 1; i < wrapped.size(); ++i)
-            lines.append(wrapped.at(i));
-    }
-
     bool plainlyFits(QStringView text)
     {
         qreal sum = 0;
@@ -92,19 +72,23 @@ private:
 
     qreal partWidth(QStringView part)
     {
-        const QString key = part.toString();
-        const auto found = m_widths.constFind(key);
+        const auto found = m_widths.constFind(part);
         if (found != m_widths.constEnd())
             return found.value();
+        // The key looks into a string of our own, whose characters stay put while the list of
+        // them grows.
+        m_parts.append(part.toString());
+        const QString &key = m_parts.constLast();
         const qreal w = m_metrics.horizontalAdvance(key);
-        m_widths.insert(key, w);
+        m_widths.insert(QStringView(key), w);
         return w;
     }
 
-    QFont m_font;
     QFontMetricsF m_metrics;
     qreal m_width;
-    QHash<QString, qreal> m_widths;
+    QTextLayout m_breaker;
+    QStringList m_parts;
+    QHash<QStringView, qreal> m_widths;
 };
 
 } // namespace
@@ -138,19 +122,23 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
     if (start < all.size())
         parts.push_back(all.sliced(start));
 
-    // Each thread gets a font of its own; the font caches behind it are per thread anyway.
+    // The program's thread pool keeps its threads for a while, and with them the font caches
+    // each thread builds up: a resize need not load the font again. Each thread gets a font of
+    // its own; the caches behind it are per thread anyway. The first piece is laid out here.
     const QString fontDescription = font.toString();
     std::vector<QStringList> results(parts.size());
-    QThreadPool pool;
-    pool.setMaxThreadCount(pieces);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        pool.start([&, i] {
+    QSemaphore done;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        pool->start([&, i] {
             QFont local;
             local.fromString(fontDescription);
             PieceLayout(local, width).wrap(parts[i], results[i]);
+            done.release();
         });
     }
-    pool.waitForDone();
+    PieceLayout(font, width).wrap(parts.front(), results.front());
+    done.acquire(int(parts.size()) - 1);
 
     QStringList lines(QString{});
     qsizetype total = 1;
