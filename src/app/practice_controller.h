@@ -33,7 +33,6 @@ public:
 
     PracticeEngine &engine() { return m_engine; }
     const PracticeEngine &engine() const { return m_engine; }
-    PracticeView *view() const;
 
     // The text on screen.
     QString currentTitle() const { return m_currentTitle; }
@@ -51,6 +50,7 @@ public:
     bool isQuickRevealActive() const { return m_quickRevealActive; }
     // False until the start is over and while a render runs: a resize then lays nothing out.
     bool isReady() const { return m_ready; }
+    // The start is over; from now on a resize lays the text out anew.
     void markReady() { m_ready = true; }
 
     // For tests: a seeded generator.
@@ -104,6 +104,7 @@ signals:
     void rendered();
 
 private:
+    PracticeView *view() const;
     void connectPanel();
     void applyViewFont(const QFont &font);
     QFont viewFont() const;
