@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -121,6 +123,8 @@ void PracticeView::paintEvent(QPaintEvent *event)
     painter.setFont(font());
     const QFontMetricsF metrics(font());
     const qreal ascent = metrics.ascent();
+    // The runs inside a token are measured in the painter's font, which follows the device.
+    const QFontMetricsF runMetrics(painter.font());
     const int first = m_topLine + qMax(0, event->rect().top() / h);
     const int last = qMin(lineCount() - 1, m_topLine + event->rect().bottom() / h);
     for (int i = first; i <= last; ++i) {
@@ -129,14 +133,22 @@ void PracticeView::paintEvent(QPaintEvent *event)
         // A cover mark pair never spans tokens, but a stray mark must not leak to the next line.
         bool covered = false;
         for (const ShownToken &token : line.tokens)
-            paintToken(painter, token.text, margin + token.x, baseline, covered);
+            paintToken(painter, runMetrics, token.text, margin + token.x, baseline, covered);
     }
 }
 
-void PracticeView::paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,
-                              bool &covered) const
+void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token,
+                              qreal x, qreal baseline, bool &covered) const
 {
-    const QFontMetricsF metrics(painter.font());
+    // Most tokens are one plain run: painted as they are, without measuring the run first.
+    if (!covered && std::none_of(token.cbegin(), token.cend(), [](QChar ch) {
+            return isFormatCode(ch.unicode()) || isAsciiDigit(ch.unicode());
+        })) {
+        painter.setPen(m_textColor);
+        painter.drawText(QPointF(x, baseline), token);
+        return;
+    }
+
     const qreal top = baseline - metrics.ascent();
     const qreal height = metrics.height();
     QString run;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFontMetricsF;
+
 // The practice view: our own painted, read-only text view. It shows display lines that are
 // already broken where they should be, scrolls by whole lines only, has no caret and selects
 // nothing. Each token is painted at the x position the engine measured for it, so that what the
@@ -70,8 +72,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void paintToken(QPainter &painter, const QString &token, qreal x, qreal baseline,
-                    bool &covered) const;
+    void paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token, qreal x,
+                    qreal baseline, bool &covered) const;
 
     QList<ShownLine> m_lines;
     int m_topLine = 0;
