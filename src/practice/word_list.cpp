@@ -2,10 +2,27 @@
 
 #include "practice/string_manager.h"
 
-#include <QHash>
 #include <QStringView>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 namespace {
+
+// The separator test by table: it runs for every character of every display line.
+constexpr std::array<bool, 128> separatorTable = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c = 0; c < 128; ++c)
+        table[c] = StringManager::isSeparator(c);
+    return table;
+}();
+
+inline bool isSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 && separatorTable[u];
+}
 
 // Tokens of one line in the word list's form: the first one carries the separators that begin
 // the line. Each token starts at a word character that follows a separator or the line start.
@@ -13,18 +30,77 @@ template<typename Visit> void forEachToken(QStringView line, Visit visit)
 {
     const qsizetype n = line.size();
     qsizetype i = 0;
-    while (i < n && StringManager::isSeparator(line[i]))
+    while (i < n && isSeparator(line[i]))
         ++i;
     qsizetype start = 0; // the leading separators belong to the first token
     while (i < n) {
-        while (i < n && !StringManager::isSeparator(line[i]))
+        while (i < n && !isSeparator(line[i]))
             ++i;
-        while (i < n && StringManager::isSeparator(line[i]))
+        while (i < n && isSeparator(line[i]))
             ++i;
         visit(start, i);
         start = i;
     }
 }
+
+// Numbers the distinct tokens: an open-addressing table of views into the display lines, which
+// outlive the build. Cheaper than a general hash for the many short keys of a text.
+class TokenNumbers
+{
+public:
+    // The token's number, and whether it is new.
+    std::pair<int, bool> find(QStringView token)
+    {
+        if (2 * (m_count + 1) > qsizetype(m_slots.size()))
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash(token) & mask;; at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (slot.id < 0) {
+                slot = Slot{token.data(), token.size(), int(m_count++)};
+                return {slot.id, true};
+            }
+            if (slot.size == token.size() &&
+                std::memcmp(slot.data, token.data(), std::size_t(token.size()) * sizeof(QChar)) ==
+                    0)
+                return {slot.id, false};
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const QChar *data = nullptr;
+        qsizetype size = 0;
+        int id = -1;
+    };
+
+    static std::size_t hash(QStringView token)
+    {
+        std::size_t h = 14695981039346656037ull; // FNV-1a
+        for (QChar c : token)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * m_slots.size()));
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.id < 0)
+                continue;
+            std::size_t at = hash(QStringView(slot.data, slot.size)) & mask;
+            while (m_slots[at].id >= 0)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+};
 
 } // namespace
 
@@ -42,22 +118,19 @@ WordList WordList::build(const QStringList &displayLines)
     list.m_tokenIds.reserve(entries);
     list.m_lineTokenCounts.reserve(count);
 
-    // The keys look into the display lines, which outlive the build.
-    QHash<QStringView, int> ids;
+    TokenNumbers numbers;
     for (qsizetype i = 0; i < count; ++i) {
         const QString &line = displayLines.at(i);
         int tokens = 0;
         forEachToken(line, [&](qsizetype from, qsizetype to) {
             const QStringView token = QStringView(line).sliced(from, to - from);
-            auto found = ids.constFind(token);
-            if (found == ids.constEnd()) {
-                found = ids.insert(token, int(list.m_distinctTokens.size()));
+            const auto [id, isNew] = numbers.find(token);
+            if (isNew)
                 list.m_distinctTokens.append(from == 0 && to == line.size() ? line
                                                                             : token.toString());
-            }
-            list.m_entries.append(list.m_distinctTokens.at(found.value()));
+            list.m_entries.append(list.m_distinctTokens.at(id));
             list.m_lineBreaks.append(false);
-            list.m_tokenIds.append(found.value());
+            list.m_tokenIds.append(id);
             ++tokens;
         });
         list.m_lineTokenCounts.append(tokens);
