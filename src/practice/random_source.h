@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <cstdint>
-#include <random>
 
 // Where the practice engine draws its random numbers; tests pass a seeded one.
 class RandomSource
@@ -15,9 +15,9 @@ public:
 };
 
 // The program's one generator, seeded from the clock at start, or from a fixed seed. It is the
-// Mersenne twister seeded through a seed sequence of the one seed value and scales a 32-bit draw
-// into the range, which gives the numbers of a seeded QRandomGenerator without its out-of-line
-// call per draw (a scrambled text draws thirty numbers per hidden word).
+// 32-bit Mersenne twister seeded through a seed sequence of the one seed value, scaling a draw
+// into the range: the numbers of a seeded QRandomGenerator. Written out here because a scrambled
+// text draws thirty numbers per hidden word, and the library's twist branches on random bits.
 class SeededRandomSource final : public RandomSource
 {
 public:
@@ -25,10 +25,27 @@ public:
     explicit SeededRandomSource(quint32 seed);
     int below(int n) override
     {
-        const std::uint64_t scaled = std::uint64_t(m_engine()) * std::uint32_t(n);
+        const std::uint64_t scaled = std::uint64_t(next()) * std::uint32_t(n);
         return int(scaled >> 32);
     }
 
 private:
-    std::mt19937 m_engine;
+    static constexpr std::size_t stateSize = 624;
+
+    void seed(quint32 value);
+    void twist();
+    std::uint32_t next()
+    {
+        if (m_index >= stateSize)
+            twist();
+        std::uint32_t y = m_state[m_index++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9d2c5680u;
+        y ^= (y << 15) & 0xefc60000u;
+        y ^= y >> 18;
+        return y;
+    }
+
+    std::array<std::uint32_t, stateSize> m_state{};
+    std::size_t m_index = stateSize;
 };
