@@ -109,13 +109,8 @@ WordList WordList::build(const QStringList &displayLines)
     WordList list;
     const qsizetype count = displayLines.size();
 
-    // Counting first lets the lists be allocated once, which matters for long texts.
-    qsizetype entries = count > 0 ? count - 1 : 0;
-    for (const QString &line : displayLines)
-        forEachToken(line, [&](qsizetype, qsizetype) { ++entries; });
-    list.m_entries.reserve(entries);
-    list.m_lineBreaks.reserve(entries);
-    list.m_tokenIds.reserve(entries);
+    // One number per entry: growing that list as it goes costs less than a counting pass.
+    list.m_tokenIds.reserve(count);
     list.m_lineTokenCounts.reserve(count);
 
     TokenNumbers numbers;
@@ -128,19 +123,26 @@ WordList WordList::build(const QStringList &displayLines)
             if (isNew)
                 list.m_distinctTokens.append(from == 0 && to == line.size() ? line
                                                                             : token.toString());
-            list.m_entries.append(list.m_distinctTokens.at(id));
-            list.m_lineBreaks.append(false);
             list.m_tokenIds.append(id);
             ++tokens;
         });
         list.m_lineTokenCounts.append(tokens);
-        if (i < count - 1) {
-            list.m_entries.append(lineBreakMarker);
-            list.m_lineBreaks.append(true);
-            list.m_tokenIds.append(-1);
-        }
+        if (i < count - 1)
+            list.m_tokenIds.append(-1); // the line-break marker
     }
     return list;
+}
+
+const QStringList &WordList::entries() const
+{
+    if (!m_entries) {
+        QStringList entries;
+        entries.reserve(size());
+        for (qsizetype k = 0; k < size(); ++k)
+            entries.append(at(k));
+        m_entries = std::move(entries);
+    }
+    return *m_entries;
 }
 
 void WordList::resizeMask(QList<bool> &mask, qsizetype length)

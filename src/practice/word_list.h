@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The tokens of all display lines in order, with one line-break marker between two lines.
 // Which entries are line breaks is kept beside the entries, so that a display line reading
 // exactly "#return#" stays a token and the marker count always equals the line-break count.
@@ -16,11 +18,16 @@ public:
 
     static WordList build(const QStringList &displayLines);
 
-    qsizetype size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    const QStringList &entries() const { return m_entries; }
-    const QString &at(qsizetype k) const { return m_entries.at(k); }
-    bool isLineBreak(qsizetype k) const { return m_lineBreaks.at(k); }
+    qsizetype size() const { return m_tokenIds.size(); }
+    bool isEmpty() const { return m_tokenIds.isEmpty(); }
+    // All entries as strings, made when first asked for (the render reads them one by one).
+    const QStringList &entries() const;
+    const QString &at(qsizetype k) const
+    {
+        const int id = m_tokenIds.at(k);
+        return id < 0 ? lineBreakMarker : m_distinctTokens.at(id);
+    }
+    bool isLineBreak(qsizetype k) const { return m_tokenIds.at(k) < 0; }
     qsizetype lineCount() const { return m_lineTokenCounts.size(); }
     // How many tokens each display line gave.
     const QList<int> &lineTokenCounts() const { return m_lineTokenCounts; }
@@ -33,9 +40,8 @@ public:
     static void resizeMask(QList<bool> &mask, qsizetype length);
 
 private:
-    QStringList m_entries;
-    QList<bool> m_lineBreaks;
     QList<int> m_tokenIds;
     QStringList m_distinctTokens;
     QList<int> m_lineTokenCounts;
+    mutable std::optional<QStringList> m_entries;
 };
