@@ -59,20 +59,21 @@ const QString &sampleText(int kilobytes)
 }
 
 // One main window for the whole run, on a data folder of its own, 800 x 600 as at a first
-// start.
+// start. main() destroys it while the application object still exists.
+std::unique_ptr<MainWindow> theWindow;
+
 MainWindow &window()
 {
     static QTemporaryDir home;
-    static std::unique_ptr<MainWindow> instance = [] {
+    if (!theWindow) {
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        auto w = std::make_unique<MainWindow>();
-        w->practice().setRandomSource(std::make_unique<SeededRandomSource>(1));
-        w->setMessageHandler([](const QString &) {});
-        w->show();
+        theWindow = std::make_unique<MainWindow>();
+        theWindow->practice().setRandomSource(std::make_unique<SeededRandomSource>(1));
+        theWindow->setMessageHandler([](const QString &) {});
+        theWindow->show();
         QApplication::processEvents();
-        return w;
-    }();
-    return *instance;
+    }
+    return *theWindow;
 }
 
 void paintOnce(QWidget *widget, QImage &image)
@@ -218,5 +219,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theWindow.reset();
     return 0;
 }
