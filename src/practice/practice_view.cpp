@@ -154,10 +154,12 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
     QString run;
     RunStyle runStyle = RunStyle::Plain;
 
-    auto flush = [&] {
+    // The last run's advance is needed only for its highlight.
+    auto flush = [&](bool last) {
         if (run.isEmpty())
             return;
-        const qreal advance = metrics.horizontalAdvance(run);
+        const qreal advance =
+            last && runStyle == RunStyle::Plain ? 0 : metrics.horizontalAdvance(run);
         if (runStyle != RunStyle::Plain)
             painter.fillRect(QRectF(x, top, advance, height), highlightBackground);
         painter.setPen(runStyle == RunStyle::Digit     ? digitText
@@ -171,7 +173,7 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
     for (const QChar ch : token) {
         const char16_t c = ch.unicode();
         if (c == coverMark.unicode()) {
-            flush();
+            flush(false);
             covered = !covered;
             continue;
         }
@@ -181,12 +183,12 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
                                : covered       ? RunStyle::Covered
                                                : RunStyle::Plain;
         if (style != runStyle) {
-            flush();
+            flush(false);
             runStyle = style;
         }
         run.append(ch);
     }
-    flush();
+    flush(true);
 }
 
 void PracticeView::wheelEvent(QWheelEvent *event)
