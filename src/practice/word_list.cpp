@@ -2,7 +2,10 @@
 
 #include "practice/string_manager.h"
 
+#include <QSemaphore>
 #include <QStringView>
+#include <QThread>
+#include <QThreadPool>
 
 #include <array>
 #include <cstring>
@@ -106,15 +109,62 @@ private:
 
 WordList WordList::build(const QStringList &displayLines)
 {
+    const qsizetype count = displayLines.size();
+    const int pieces =
+        count < minimumParallelLines ? 1 : qBound(1, QThread::idealThreadCount(), maximumPieces);
+    if (pieces == 1)
+        return buildRange(displayLines, 0, count);
+
+    // A long text is cut into runs of lines numbered on the program's threads, each with
+    // numbers of its own; the joined list renumbers them, first occurrences in order.
+    std::vector<WordList> parts(static_cast<std::size_t>(pieces));
+    QSemaphore done;
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (int p = 1; p < pieces; ++p) {
+        pool->start([&, p] {
+            parts[std::size_t(p)] =
+                buildRange(displayLines, count * p / pieces, count * (p + 1) / pieces);
+            done.release();
+        });
+    }
+    parts.front() = buildRange(displayLines, 0, count / pieces);
+    done.acquire(pieces - 1);
+
+    WordList list;
+    qsizetype entries = 0;
+    for (const WordList &part : parts)
+        entries += part.m_tokenIds.size();
+    list.m_tokenIds.reserve(entries);
+    list.m_lineTokenCounts.reserve(count);
+    TokenNumbers numbers;
+    std::vector<int> renumbered;
+    for (const WordList &part : parts) {
+        renumbered.resize(std::size_t(part.m_distinctTokens.size()));
+        for (qsizetype d = 0; d < part.m_distinctTokens.size(); ++d) {
+            const QString &token = part.m_distinctTokens.at(d);
+            const auto [id, isNew] = numbers.find(token);
+            if (isNew)
+                list.m_distinctTokens.append(token);
+            renumbered[std::size_t(d)] = id;
+        }
+        for (int id : part.m_tokenIds)
+            list.m_tokenIds.append(id < 0 ? id : renumbered[std::size_t(id)]);
+        list.m_lineTokenCounts.append(part.m_lineTokenCounts);
+    }
+    return list;
+}
+
+WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, qsizetype last)
+{
     WordList list;
     const qsizetype count = displayLines.size();
 
     // One number per entry: growing that list as it goes costs less than a counting pass.
-    list.m_tokenIds.reserve(count);
-    list.m_lineTokenCounts.reserve(count);
+    list.m_tokenIds.reserve(last - first);
+    list.m_lineTokenCounts.reserve(last - first);
 
     TokenNumbers numbers;
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = first; i < last; ++i) {
         const QString &line = displayLines.at(i);
         int tokens = 0;
         forEachToken(line, [&](qsizetype from, qsizetype to) {

@@ -39,7 +39,15 @@ public:
     // Keeps the values below the new length and adds unmasked positions.
     static void resizeMask(QList<bool> &mask, qsizetype length);
 
+    // Below this many display lines a word list is built on the calling thread.
+    static constexpr qsizetype minimumParallelLines = 2048;
+    static constexpr int maximumPieces = 8;
+
 private:
+    // The entries of lines first to last - 1, numbered from 0, with the markers that follow
+    // them in the whole list.
+    static WordList buildRange(const QStringList &displayLines, qsizetype first, qsizetype last);
+
     QList<int> m_tokenIds;
     QStringList m_distinctTokens;
     QList<int> m_lineTokenCounts;
