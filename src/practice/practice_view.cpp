@@ -47,6 +47,9 @@ PracticeView::PracticeView(QWidget *parent)
 
 void PracticeView::setLines(const QList<ShownLine> &lines)
 {
+    m_plain = false;
+    m_plainLines.clear();
+    m_plainLinesShown = false;
     m_lines = lines;
     setTopLine(m_topLine);
     update();
@@ -54,15 +57,29 @@ void PracticeView::setLines(const QList<ShownLine> &lines)
 
 void PracticeView::setPlainLines(const QStringList &lines)
 {
-    QList<ShownLine> plain;
-    plain.reserve(lines.size());
-    for (const QString &line : lines) {
-        ShownLine shown;
-        if (!line.isEmpty())
-            shown.tokens.append(ShownToken{line, 0, 0});
-        plain.append(std::move(shown));
+    m_plain = true;
+    m_plainLines = lines;
+    m_plainLinesShown = false;
+    m_lines.clear();
+    setTopLine(m_topLine);
+    update();
+}
+
+const QList<ShownLine> &PracticeView::lines() const
+{
+    if (m_plain && !m_plainLinesShown) {
+        QList<ShownLine> plain;
+        plain.reserve(m_plainLines.size());
+        for (const QString &line : m_plainLines) {
+            ShownLine shown;
+            if (!line.isEmpty())
+                shown.tokens.append(ShownToken{line, 0, 0});
+            plain.append(std::move(shown));
+        }
+        m_lines = std::move(plain);
+        m_plainLinesShown = true;
     }
-    setLines(plain);
+    return m_lines;
 }
 
 int PracticeView::lineHeight() const
@@ -128,11 +145,15 @@ void PracticeView::paintEvent(QPaintEvent *event)
     const int first = m_topLine + qMax(0, event->rect().top() / h);
     const int last = qMin(lineCount() - 1, m_topLine + event->rect().bottom() / h);
     for (int i = first; i <= last; ++i) {
-        const ShownLine &line = m_lines.at(i);
         const qreal baseline = (i - m_topLine) * h + ascent;
         // A cover mark pair never spans tokens, but a stray mark must not leak to the next line.
         bool covered = false;
-        for (const ShownToken &token : line.tokens)
+        if (m_plain) {
+            if (const QString &text = m_plainLines.at(i); !text.isEmpty())
+                paintToken(painter, runMetrics, text, margin, baseline, covered);
+            continue;
+        }
+        for (const ShownToken &token : m_lines.at(i).tokens)
             paintToken(painter, runMetrics, token.text, margin + token.x, baseline, covered);
     }
 }

@@ -29,8 +29,9 @@ public:
     void setLines(const QList<ShownLine> &lines);
     // The plain text, one run per line: the quick reveal and the text before a first render.
     void setPlainLines(const QStringList &lines);
-    const QList<ShownLine> &lines() const { return m_lines; }
-    int lineCount() const { return int(m_lines.size()); }
+    // Plain lines come back as lines of one token each.
+    const QList<ShownLine> &lines() const;
+    int lineCount() const { return int(m_plain ? m_plainLines.size() : m_lines.size()); }
 
     int lineHeight() const;
     // The whole lines that fit into the view's height.
@@ -75,7 +76,12 @@ private:
     void paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token, qreal x,
                     qreal baseline, bool &covered) const;
 
-    QList<ShownLine> m_lines;
+    // Plain lines are painted as they are; a long text is laid out anew on every resize, and
+    // a render follows at once.
+    bool m_plain = false;
+    QStringList m_plainLines;
+    mutable bool m_plainLinesShown = false; // m_lines holds the plain lines as tokens
+    mutable QList<ShownLine> m_lines;
     int m_topLine = 0;
     int m_wheelRemainder = 0;
     QColor m_textColor{Qt::black};
