@@ -19,7 +19,8 @@ public:
     // Beyond this the threads mostly wait for each other in the font machinery.
     static constexpr int maximumPieces = 8;
 
-    // pieces 0 picks one piece per core, up to maximumPieces.
+    // pieces 0 picks one piece per core, up to maximumPieces. The pieces run on the program's
+    // thread pool while the calling thread lays out the first; call it from outside that pool.
     static QStringList wrapDisplayLines(const QString &text, const QFont &font, qreal width,
                                         int pieces = 0);
 };

@@ -16,6 +16,8 @@ class WordList
 public:
     static inline const QString lineBreakMarker = QStringLiteral("#return#");
 
+    // A long list of lines is numbered in runs on the program's thread pool; call it from
+    // outside that pool.
     static WordList build(const QStringList &displayLines);
 
     qsizetype size() const { return m_tokenIds.size(); }
