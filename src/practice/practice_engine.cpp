@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -48,6 +49,16 @@ public:
         return form;
     }
 
+    const WordTransforms::ScrambleShape &scrambleShape(int id, bool wholeWord)
+    {
+        if (m_shapes.empty())
+            m_shapes.resize(std::size_t(m_tokens.size()));
+        std::optional<WordTransforms::ScrambleShape> &shape = m_shapes[std::size_t(id)];
+        if (!shape)
+            shape = WordTransforms::scrambleShape(m_tokens.at(id), wholeWord);
+        return *shape;
+    }
+
 private:
     static constexpr int unknown = std::numeric_limits<int>::min();
 
@@ -55,6 +66,7 @@ private:
     const TextMeasure &m_measure;
     std::vector<int> m_plainWidths;
     std::vector<ShownToken> m_forms;
+    std::vector<std::optional<WordTransforms::ScrambleShape>> m_shapes;
 };
 
 } // namespace
@@ -161,7 +173,8 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
                     token.text = forms.form(id, cover).text;
                 } else if (scrambleFlag && m) {
                     // Drawn token by token, in order: the same seed scrambles the same way.
-                    token.text = WordTransforms::scramble(forms.plain(id), wholeWord, true, random);
+                    token.text = WordTransforms::scramble(
+                        forms.plain(id), forms.scrambleShape(id, wholeWord), wholeWord, random);
                 } else if (beginningsFlag && j >= keptTokens) {
                     token.text = forms.form(id, dashed).text;
                     ++r.dashedCount;

@@ -127,20 +127,12 @@ bool WordTransforms::appendCover(QString &out, QStringView token, bool masked)
 
 namespace {
 
-// The scramble itself; false, with nothing appended, when the token stays as it is.
-bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
-                  RandomSource &random)
+// Moves the clusters of the core (bounds[c] to bounds[c + 1], `characters` of them) and
+// appends the token so scrambled.
+void appendShuffled(QString &out, QStringView token, qsizetype coreStart, qsizetype coreEnd,
+                    const qsizetype *bounds, qsizetype characters, bool wholeWord,
+                    RandomSource &random)
 {
-    const CoreSpan span = masked ? findCore(token) : CoreSpan{};
-    const QStringView core = token.sliced(span.start, span.end - span.start);
-    if (span.isEmpty() || StringManager::containsDigit(core))
-        return false;
-    Boundaries bounds;
-    findBoundaries(core, bounds);
-    const qsizetype characters = bounds.size() - 1;
-    if (!wholeWord && characters < 4)
-        return false;
-
     // Shuffle the clusters by index; the first and last stay out of it inside a word.
     const qsizetype first = wholeWord ? 0 : 1;
     const qsizetype last = wholeWord ? characters : characters - 1;
@@ -155,6 +147,7 @@ bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
     }
 
     // The token keeps its length: the clusters are copied straight into their new places.
+    const QStringView core = token.sliced(coreStart, coreEnd - coreStart);
     const qsizetype at = out.size();
     out.resize(at + token.size());
     QChar *write = out.data() + at;
@@ -162,10 +155,26 @@ bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
         std::copy(part.begin(), part.end(), write);
         write += part.size();
     };
-    copy(token.first(span.start));
+    copy(token.first(coreStart));
     for (qsizetype c : std::as_const(order))
         copy(core.sliced(bounds[c], bounds[c + 1] - bounds[c]));
-    copy(token.sliced(span.end));
+    copy(token.sliced(coreEnd));
+}
+
+// The scramble itself; false, with nothing appended, when the token stays as it is.
+bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
+                  RandomSource &random)
+{
+    const CoreSpan span = masked ? findCore(token) : CoreSpan{};
+    const QStringView core = token.sliced(span.start, span.end - span.start);
+    if (span.isEmpty() || StringManager::containsDigit(core))
+        return false;
+    Boundaries bounds;
+    findBoundaries(core, bounds);
+    const qsizetype characters = bounds.size() - 1;
+    if (!wholeWord && characters < 4)
+        return false;
+    appendShuffled(out, token, span.start, span.end, bounds.data(), characters, wholeWord, random);
     return true;
 }
 
@@ -178,6 +187,35 @@ bool WordTransforms::appendScramble(QString &out, QStringView token, bool wholeW
         return true;
     out.append(token);
     return false;
+}
+
+WordTransforms::ScrambleShape WordTransforms::scrambleShape(QStringView token, bool wholeWord)
+{
+    ScrambleShape shape;
+    const CoreSpan span = findCore(token);
+    const QStringView core = token.sliced(span.start, span.end - span.start);
+    if (span.isEmpty() || StringManager::containsDigit(core))
+        return shape;
+    Boundaries bounds;
+    findBoundaries(core, bounds);
+    if (!wholeWord && bounds.size() - 1 < 4)
+        return shape;
+    shape.coreStart = span.start;
+    shape.coreEnd = span.end;
+    shape.bounds = QList<qsizetype>(bounds.begin(), bounds.end());
+    shape.movable = true;
+    return shape;
+}
+
+QString WordTransforms::scramble(const QString &token, const ScrambleShape &shape, bool wholeWord,
+                                 RandomSource &random)
+{
+    if (!shape.movable)
+        return token;
+    QString out;
+    appendShuffled(out, token, shape.coreStart, shape.coreEnd, shape.bounds.constData(),
+                   shape.bounds.size() - 1, wholeWord, random);
+    return out;
 }
 
 QString WordTransforms::firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst)

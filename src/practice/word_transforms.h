@@ -31,6 +31,19 @@ public:
     static bool appendScramble(QString &out, QStringView token, bool wholeWord, bool masked,
                                RandomSource &random);
 
+    // What a scramble of a hidden token moves, found once for a token that occurs many times.
+    struct ScrambleShape
+    {
+        qsizetype coreStart = 0;
+        qsizetype coreEnd = 0;
+        QList<qsizetype> bounds; // cluster starts in the core, and the core's length
+        bool movable = false;    // false: the token stays as it is and draws nothing
+    };
+    static ScrambleShape scrambleShape(QStringView token, bool wholeWord);
+    // The hidden token scrambled by its shape: the same draws and result as scramble().
+    static QString scramble(const QString &token, const ScrambleShape &shape, bool wholeWord,
+                            RandomSource &random);
+
     struct BeginningsResult
     {
         QStringList lineWords;

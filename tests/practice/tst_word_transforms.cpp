@@ -133,6 +133,11 @@ void TstWordTransforms::scramble()
     QCOMPARE(WordTransforms::scramble(token, wholeWord, true, random), expected);
     ScriptedRandom unused(draws);
     QCOMPARE(WordTransforms::scramble(token, wholeWord, false, unused), token);
+    // The render scrambles a repeated token from its shape, found once.
+    ScriptedRandom shaped(draws);
+    QCOMPARE(WordTransforms::scramble(token, WordTransforms::scrambleShape(token, wholeWord),
+                                      wholeWord, shaped),
+             expected);
 }
 
 void TstWordTransforms::scramble_drawsFifteenSwapsOnlyWhenItShuffles()
@@ -144,6 +149,12 @@ void TstWordTransforms::scramble_drawsFifteenSwapsOnlyWhenItShuffles()
     WordTransforms::scramble(u"R2D2"_s, true, true, random);
     WordTransforms::scramble(u"house"_s, true, false, random);
     QCOMPARE(random.draws(), 30);
+    for (const QString &still : {u"cat"_s, u"R2D2"_s, u"..."_s})
+        WordTransforms::scramble(still, WordTransforms::scrambleShape(still, false), false, random);
+    QCOMPARE(random.draws(), 30);
+    WordTransforms::scramble(u"house"_s, WordTransforms::scrambleShape(u"house"_s, false), false,
+                             random);
+    QCOMPARE(random.draws(), 60);
 }
 
 void TstWordTransforms::scramble_keepsTheCharacters()
