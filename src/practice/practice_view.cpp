@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -29,6 +30,9 @@ bool isAsciiDigit(char16_t c)
 }
 
 enum class RunStyle { Plain, Covered, Digit };
+
+// Enough for the tokens of many screens; beyond it the laid-out tokens start over.
+constexpr qsizetype layoutCacheLimit = 5000;
 
 } // namespace
 
@@ -166,7 +170,7 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
             return isFormatCode(ch.unicode()) || isAsciiDigit(ch.unicode());
         })) {
         painter.setPen(m_textColor);
-        painter.drawText(QPointF(x, baseline), token);
+        drawRun(painter, laidOut(token, painter), x, baseline);
         return;
     }
 
@@ -179,14 +183,16 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
     auto flush = [&](bool last) {
         if (run.isEmpty())
             return;
-        const qreal advance =
-            last && runStyle == RunStyle::Plain ? 0 : metrics.horizontalAdvance(run);
+        LaidOutRun &laid = laidOut(run, painter);
+        if (!(last && runStyle == RunStyle::Plain) && laid.advance < 0)
+            laid.advance = metrics.horizontalAdvance(run);
+        const qreal advance = laid.advance;
         if (runStyle != RunStyle::Plain)
             painter.fillRect(QRectF(x, top, advance, height), highlightBackground);
         painter.setPen(runStyle == RunStyle::Digit     ? digitText
                        : runStyle == RunStyle::Covered ? coverText
                                                        : m_textColor);
-        painter.drawText(QPointF(x, baseline), run);
+        drawRun(painter, laid, x, baseline);
         x += advance;
         run.clear();
     };
@@ -210,6 +216,36 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
         run.append(ch);
     }
     flush(true);
+}
+
+PracticeView::LaidOutRun &PracticeView::laidOut(const QString &text, const QPainter &painter) const
+{
+    const QFont &font = painter.font();
+    if (!(font == m_layoutFont) || painter.layoutDirection() != m_layoutDirection ||
+        m_layouts.size() > layoutCacheLimit) {
+        m_layouts.clear();
+        m_layoutFont = font;
+        m_layoutDirection = painter.layoutDirection();
+    }
+    LaidOutRun &run = m_layouts[text];
+    if (!run.layout) {
+        // One line, never wrapped, in the direction a painter gives its own text.
+        run.layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(m_layoutDirection);
+        run.layout->setTextOption(option);
+        run.layout->setCacheEnabled(true);
+        run.layout->beginLayout();
+        run.layout->createLine();
+        run.layout->endLayout();
+    }
+    return run;
+}
+
+void PracticeView::drawRun(QPainter &painter, const LaidOutRun &run, qreal x, qreal baseline)
+{
+    run.layout->draw(&painter, QPointF(x, baseline - run.layout->lineAt(0).ascent()));
 }
 
 void PracticeView::wheelEvent(QWheelEvent *event)

@@ -3,12 +3,17 @@
 #include "practice/render_result.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QFontMetricsF;
+class QTextLayout;
 
 // The practice view: our own painted, read-only text view. It shows display lines that are
 // already broken where they should be, scrolls by whole lines only, has no caret and selects
@@ -75,6 +80,15 @@ protected:
 private:
     void paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token, qreal x,
                     qreal baseline, bool &covered) const;
+    // A run of text laid out (and measured when asked) once in the painter's font: shaping is
+    // most of the cost of drawing it, and the visible tokens repeat from one paint to the next.
+    struct LaidOutRun
+    {
+        std::shared_ptr<QTextLayout> layout;
+        qreal advance = -1; // not measured yet
+    };
+    LaidOutRun &laidOut(const QString &text, const QPainter &painter) const;
+    static void drawRun(QPainter &painter, const LaidOutRun &run, qreal x, qreal baseline);
 
     // Plain lines are painted as they are; a long text is laid out anew on every resize, and
     // a render follows at once.
@@ -87,4 +101,7 @@ private:
     QColor m_textColor{Qt::black};
     QColor m_backgroundColor{Qt::white};
     QImage m_picture;
+    mutable QFont m_layoutFont;
+    mutable Qt::LayoutDirection m_layoutDirection = Qt::LeftToRight;
+    mutable QHash<QString, LaidOutRun> m_layouts;
 };

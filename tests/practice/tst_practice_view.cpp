@@ -76,6 +76,7 @@ class TestPracticeView : public QObject
 private slots:
     void coveredWord_isAGreyBlockAndDigitsBlueOnGrey();
     void tokens_arePaintedAtTheirMeasuredX();
+    void repaint_followsFontAndColourChanges();
     void topLine_staysWithinTheLastReachableLine();
     void wheelAndKeys_scrollByWholeLinesButArrowsNever();
     void backgroundPicture_movesWithTheText();
@@ -122,6 +123,30 @@ void TestPracticeView::tokens_arePaintedAtTheirMeasuredX()
     // A glyph may start a pixel or two inside its advance, never left of its place.
     QVERIFY2(ink >= PracticeView::margin + 150 && ink <= PracticeView::margin + 153,
              qPrintable(QString::number(ink)));
+}
+
+void TestPracticeView::repaint_followsFontAndColourChanges()
+{
+    // The view keeps its tokens laid out from one paint to the next; none may come back in the
+    // old font or colour.
+    const QChar mark = PracticeView::coverMark;
+    const QList<ShownLine> lines{
+        ShownLine{}, lineOf({{u"word "_s, 0}, {mark + u"word"_s + mark + u", "_s, 60}})};
+    PracticeView reused;
+    reused.resize(300, 80);
+    reused.setLines(lines);
+    paint(reused);
+    QFont bigger = reused.font();
+    bigger.setPointSize(16);
+    reused.setFont(bigger);
+    reused.setTextColor(Qt::red);
+
+    PracticeView fresh;
+    fresh.resize(300, 80);
+    fresh.setFont(bigger);
+    fresh.setTextColor(Qt::red);
+    fresh.setLines(lines);
+    QCOMPARE(paint(reused), paint(fresh));
 }
 
 void TestPracticeView::topLine_staysWithinTheLastReachableLine()
