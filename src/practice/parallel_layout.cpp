@@ -26,17 +26,40 @@ bool isPlainCharacter(char16_t c)
     return c >= 0x20 && c < 0xD800 && c != 0x00AD && c != 0x2028 && c != 0x2029;
 }
 
+// The widths of parts in one font, kept by each thread from one layout to the next: a resize
+// lays the same words out again. Keyed by the font's description, which is all a thread of the
+// pool knows of the font. The keys look into strings of their own, whose characters stay put
+// while the list of them grows.
+struct PartWidths
+{
+    QString font;
+    QStringList parts;
+    QHash<QStringView, qreal> widths;
+};
+
+constexpr qsizetype partWidthLimit = 100000;
+
 // Lays one piece of text out paragraph by paragraph, as the practice view's layout does, but
 // takes a paragraph that plainly fits as one line without breaking it. The widths of its parts
-// (each a run of non-blanks with the blanks behind it) repeat a lot and are remembered.
+// (each a run of non-blanks with the blanks behind it) repeat a lot and are remembered, in the
+// thread's store when the font is the one its description gives.
 class PieceLayout
 {
 public:
-    PieceLayout(const QFont &font, qreal width)
+    PieceLayout(const QFont &font, const QString &description, qreal width)
         : m_metrics(font)
         , m_width(width >= 1 ? width : 1)
     {
         DisplayLayout::setUpLineBreaker(m_breaker, font);
+        if (!description.isEmpty()) {
+            thread_local PartWidths shared;
+            if (shared.font != description || shared.widths.size() > partWidthLimit) {
+                shared.widths.clear();
+                shared.parts.clear();
+                shared.font = description;
+            }
+            m_store = &shared;
+        }
     }
 
     // Appends the display lines of the text, without the blank line in front.
@@ -72,24 +95,32 @@ private:
 
     qreal partWidth(QStringView part)
     {
-        const auto found = m_widths.constFind(part);
-        if (found != m_widths.constEnd())
+        const auto found = m_store->widths.constFind(part);
+        if (found != m_store->widths.constEnd())
             return found.value();
-        // The key looks into a string of our own, whose characters stay put while the list of
-        // them grows.
-        m_parts.append(part.toString());
-        const QString &key = m_parts.constLast();
+        m_store->parts.append(part.toString());
+        const QString &key = m_store->parts.constLast();
         const qreal w = m_metrics.horizontalAdvance(key);
-        m_widths.insert(QStringView(key), w);
+        m_store->widths.insert(QStringView(key), w);
         return w;
     }
 
     QFontMetricsF m_metrics;
     qreal m_width;
     QTextLayout m_breaker;
-    QStringList m_parts;
-    QHash<QStringView, qreal> m_widths;
+    PartWidths m_own;
+    PartWidths *m_store = &m_own;
 };
+
+// The font's description when it gives back the font itself, so that widths measured in it
+// may be shared; empty otherwise.
+QString describe(const QFont &font)
+{
+    const QString description = font.toString();
+    QFont described;
+    described.fromString(description);
+    return described == font ? description : QString();
+}
 
 } // namespace
 
@@ -98,9 +129,10 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
 {
     if (pieces <= 0)
         pieces = qBound(1, QThread::idealThreadCount(), maximumPieces);
+    const QString description = describe(font);
     if (pieces == 1 || text.size() < minimumParallelSize) {
         QStringList lines(QString{});
-        PieceLayout(font, width).wrap(text, lines);
+        PieceLayout(font, description, width).wrap(text, lines);
         return lines;
     }
 
@@ -126,6 +158,7 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
     // each thread builds up: a resize need not load the font again. Each thread gets a font of
     // its own; the caches behind it are per thread anyway. The first piece is laid out here.
     const QString fontDescription = font.toString();
+    // A thread of the pool makes the font from its description, so its widths may be shared.
     std::vector<QStringList> results(parts.size());
     QSemaphore done;
     QThreadPool *pool = QThreadPool::globalInstance();
@@ -133,11 +166,11 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
         pool->start([&, i] {
             QFont local;
             local.fromString(fontDescription);
-            PieceLayout(local, width).wrap(parts[i], results[i]);
+            PieceLayout(local, fontDescription, width).wrap(parts[i], results[i]);
             done.release();
         });
     }
-    PieceLayout(font, width).wrap(parts.front(), results.front());
+    PieceLayout(font, description, width).wrap(parts.front(), results.front());
     done.acquire(int(parts.size()) - 1);
 
     QStringList lines(QString{});
