@@ -407,10 +407,8 @@ void MainWindow::resizeEvent(QResizeEvent *)
 {
     guarded("resize", [&] {
         layoutPass();
-        if (m_practice->isReady()) {
-            m_practice->rebuildDisplayLines();
-            m_practice->render(false);
-        }
+        if (m_practice->isReady())
+            m_practice->refresh(PracticeEvent::WindowResized);
     });
 }
 
@@ -511,8 +509,7 @@ void MainWindow::toggleFullScreen()
                 setGeometry(current->geometry());
         }
         layoutPass();
-        m_practice->rebuildDisplayLines();
-        m_practice->render(false);
+        m_practice->refresh(PracticeEvent::WindowResized);
     });
 }
 

@@ -46,7 +46,7 @@ void PracticeController::connectPanel()
     connect(bar->trackBar(), &QSlider::valueChanged, this, [this](int value) {
         guarded("amount change", [&] {
             if (m_engine.state().setAmount(value))
-                render(true);
+                refresh(PracticeEvent::AmountChanged);
         });
     });
     markActiveMode();
@@ -209,6 +209,15 @@ void PracticeController::render(bool newHiddenWords)
     emit rendered();
 }
 
+void PracticeController::refresh(PracticeEvent event)
+{
+    const RenderPlan plan = renderPlanFor(event);
+    if (plan.rebuildDisplayLines)
+        rebuildDisplayLines();
+    if (plan.render)
+        render(plan.newHiddenWords);
+}
+
 void PracticeController::showRenderedLines()
 {
     PracticeView *view = this->view();
@@ -339,7 +348,7 @@ void PracticeController::selectMode(Mode mode)
 {
     m_engine.state().selectMode(mode);
     markActiveMode();
-    render(true);
+    refresh(PracticeEvent::ModeSelected);
 }
 
 void PracticeController::toggleSpread()
@@ -347,7 +356,7 @@ void PracticeController::toggleSpread()
     PracticeState &state = m_engine.state();
     state.toggleSpreadEvenly();
     m_panel->bottomBar()->spreadLabel()->setMark(state.spreadEvenly() ? 1 : 0);
-    render(true);
+    refresh(PracticeEvent::SpreadEvenlySwitched);
 }
 
 void PracticeController::setAmount(int amount)
@@ -378,8 +387,7 @@ void PracticeController::changeFontSize(int size)
         QFont font = viewFont();
         font.setPointSize(size);
         applyViewFont(font);
-        rebuildDisplayLines();
-        render(false);
+        refresh(PracticeEvent::FontSizeChanged);
         view->setTopLine(
             ViewMetrics::topLineForAnchor(m_engine.result().wordList.lineTokenCounts(), anchor));
         refreshLineNumbers();
@@ -434,29 +442,27 @@ void PracticeController::showText(const QString &title, const QString &text)
     m_currentTitle = title;
     m_currentText = text;
     m_panel->titleStrip()->setTitle(title);
-    rebuildDisplayLines();
-    render(true);
+    refresh(PracticeEvent::TextChosen);
 }
 
 void PracticeController::setLineNumbers(bool on)
 {
     m_lineNumbers = on;
     refreshLineNumbers();
-    rebuildDisplayLines();
-    render(false);
+    refresh(PracticeEvent::LineNumbersSwitched);
 }
 
 void PracticeController::setRevealWholeLine(bool on)
 {
     m_revealWholeLine = on;
-    render(false);
+    refresh(PracticeEvent::DisplayOptionSwitched);
 }
 
 void PracticeController::setRevealOnClick(bool on)
 {
     m_revealOnClick = on;
     hideRevealBubble();
-    render(false);
+    refresh(PracticeEvent::DisplayOptionSwitched);
 }
 
 void PracticeController::setBold(bool on)
@@ -464,7 +470,7 @@ void PracticeController::setBold(bool on)
     QFont font = viewFont();
     font.setBold(on);
     applyViewFont(font);
-    render(false);
+    refresh(PracticeEvent::DisplayOptionSwitched);
 }
 
 void PracticeController::setItalic(bool on)
@@ -472,7 +478,7 @@ void PracticeController::setItalic(bool on)
     QFont font = viewFont();
     font.setItalic(on);
     applyViewFont(font);
-    render(false);
+    refresh(PracticeEvent::DisplayOptionSwitched);
 }
 
 void PracticeController::applyColorScheme(const ColorScheme &scheme)

@@ -2,6 +2,7 @@
 
 #include "practice/mode.h"
 #include "practice/practice_engine.h"
+#include "practice/render_plan.h"
 #include "settings/settings.h"
 
 #include <QByteArray>
@@ -95,6 +96,8 @@ public slots:
 
     void rebuildDisplayLines();
     void render(bool newHiddenWords);
+    // Lays the text out anew and renders as the event asks.
+    void refresh(PracticeEvent event);
     void hideRevealBubble();
     void syncScrollBar();
     void refreshLineNumbers();
