@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -29,31 +31,6 @@ QFont viewFont()
     return font;
 }
 
-// A text of about `bytes` characters, lines of 5 to 9 words with some punctuation, always the
-// same for a size.
-QString generatedText(qsizetype bytes)
-{
-    static const QStringList words{
-        u"the"_s,    u"and"_s,       u"of"_s,      u"memory"_s,    u"river"_s,   u"light"_s,
-        u"silent"_s, u"morning"_s,   u"don't"_s,   u"heart"_s,     u"over"_s,    u"wander"_s,
-        u"stone"_s,  u"golden"_s,    u"a"_s,       u"to"_s,        u"whisper"_s, u"1990"_s,
-        u"naïve"_s,  u"élan"_s,      u"through"_s, u"forgotten"_s, u"sea"_s,     u"in"_s,
-        u"upon"_s,   u"well-known"_s};
-    static const QStringList endings{u" "_s, u" "_s, u" "_s, u", "_s, u"; "_s, u" — "_s};
-    QRandomGenerator random{quint32(bytes)};
-    QString text;
-    text.reserve(bytes + 100);
-    while (text.size() < bytes) {
-        const int count = 5 + random.bounded(5);
-        for (int i = 0; i < count; ++i) {
-            text += words.at(random.bounded(int(words.size())));
-            text += i + 1 < count ? endings.at(random.bounded(int(endings.size()))) : u"."_s;
-        }
-        text += u"\r\n"_s;
-    }
-    return text;
-}
-
 struct Sample
 {
     QString text;
@@ -66,7 +43,7 @@ const Sample &sample(int kilobytes)
     auto found = samples.find(kilobytes);
     if (found == samples.end()) {
         Sample s;
-        s.text = generatedText(qsizetype(kilobytes) * 1024);
+        s.text = BenchSupport::generatedText(qsizetype(kilobytes) * 1024);
         s.lines = ParallelLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
         found = samples.insert(kilobytes, s);
     }
@@ -178,13 +155,5 @@ BENCHMARK(BM_RenderFontCold)->Apply(sizesAndModes);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::run<QGuiApplication>(argc, argv);
 }

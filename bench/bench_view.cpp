@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,37 +26,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The engine benchmark's text of about `bytes` characters: lines of 5 to 9 words with some
-// punctuation, always the same for a size.
-QString generatedText(qsizetype bytes)
-{
-    static const QStringList words{
-        u"the"_s,    u"and"_s,       u"of"_s,      u"memory"_s,    u"river"_s,   u"light"_s,
-        u"silent"_s, u"morning"_s,   u"don't"_s,   u"heart"_s,     u"over"_s,    u"wander"_s,
-        u"stone"_s,  u"golden"_s,    u"a"_s,       u"to"_s,        u"whisper"_s, u"1990"_s,
-        u"naïve"_s,  u"élan"_s,      u"through"_s, u"forgotten"_s, u"sea"_s,     u"in"_s,
-        u"upon"_s,   u"well-known"_s};
-    static const QStringList endings{u" "_s, u" "_s, u" "_s, u", "_s, u"; "_s, u" — "_s};
-    QRandomGenerator random{quint32(bytes)};
-    QString text;
-    text.reserve(bytes + 100);
-    while (text.size() < bytes) {
-        const int count = 5 + random.bounded(5);
-        for (int i = 0; i < count; ++i) {
-            text += words.at(random.bounded(int(words.size())));
-            text += i + 1 < count ? endings.at(random.bounded(int(endings.size()))) : u"."_s;
-        }
-        text += u"\r\n"_s;
-    }
-    return text;
-}
-
 const QString &sampleText(int kilobytes)
 {
     static QHash<int, QString> texts;
     auto found = texts.find(kilobytes);
     if (found == texts.end())
-        found = texts.insert(kilobytes, generatedText(qsizetype(kilobytes) * 1024));
+        found = texts.insert(kilobytes, BenchSupport::generatedText(qsizetype(kilobytes) * 1024));
     return found.value();
 }
 
@@ -211,14 +188,5 @@ BENCHMARK(BM_PlainTextEdit)->Apply(sizes);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return BenchSupport::run<QApplication>(argc, argv, [] { theWindow.reset(); });
 }
