@@ -1,16 +1,15 @@
 #include "dialogs/about_dialog.h"
 
 #include "build_info.h"
+#include "dialogs/dialog_placement.h"
 #include "dialogs/flat_button.h"
 
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QSvgWidget>
 #include <QUrl>
 
@@ -94,15 +93,7 @@ int AboutDialog::showCentredOn(QWidget *anchor)
 
 void AboutDialog::centreOn(QWidget *anchor)
 {
-    if (!anchor && parentWidget())
-        anchor = parentWidget()->window();
-    QRect area;
-    if (anchor)
-        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    move(area.left() + area.width() / 2 - width() / 2,
-         area.top() + area.height() / 2 - height() / 2);
+    DialogPlacement::centreOn(this, anchor);
 }
 
 void AboutDialog::openLink()

@@ -1,14 +1,13 @@
 #include "dialogs/message_dialog.h"
 
 #include "dialogs/dialog_message.h"
+#include "dialogs/dialog_placement.h"
 #include "dialogs/flat_button.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -89,15 +88,7 @@ void MessageDialog::prepare(const QString &message, const QString &firstCaption,
 
 void MessageDialog::centreOn(QWidget *anchor)
 {
-    if (!anchor && parentWidget())
-        anchor = parentWidget()->window();
-    QRect area;
-    if (anchor)
-        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    move(area.left() + area.width() / 2 - width() / 2,
-         area.top() + area.height() / 2 - height() / 2);
+    DialogPlacement::centreOn(this, anchor);
 }
 
 void MessageDialog::keyPressEvent(QKeyEvent *event)
