@@ -2,6 +2,7 @@
 
 #include "collection/list_click_gesture.h"
 #include "dialogs/flat_button.h"
+#include "dialogs/pixel_font.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -16,31 +17,10 @@ namespace {
 const QColor panelColor(70, 70, 70);
 const QColor stripColor(55, 55, 55);
 const QColor silver(192, 192, 192);
-const QColor grey(128, 128, 128);
 
 constexpr int stripHeight = 91;
 constexpr int itemHeight = 18;
 
-QFont fontPixels(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-FlatButton *makeButton(const QString &objectName, const QString &caption, const QRect &geometry,
-                       QWidget *parent)
-{
-    auto *button = new FlatButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    button->setFont(fontPixels(u"Arial"_s, 13));
-    button->setFaceColor(stripColor);
-    button->setDownColor(panelColor);
-    button->setCaptionColor(grey);
-    button->setFrameColor(grey);
-    return button;
-}
 } // namespace
 
 CollectionBrowser::CollectionBrowser(QWidget *parent)
@@ -57,7 +37,7 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(u"UListBox1"_s);
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setFont(fontPixels(u"Arial"_s, 16));
+    m_list->setFont(pixelFont(u"Arial"_s, 16));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -91,15 +71,17 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_helpLines->setTextFormat(Qt::PlainText);
     m_helpLines->setText(tr("Click - load  text") % u'\n' % tr("Doubleclick - edit  text") % u'\n' %
                          tr("Ctrl click - select multiple items"));
-    m_helpLines->setFont(fontPixels(u"Courier New"_s, 11));
+    m_helpLines->setFont(pixelFont(u"Courier New"_s, 11));
     m_helpLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_helpLines->setStyleSheet(u"color: rgb(128, 128, 128); background: transparent;"_s);
     m_helpLines->setGeometry(6, 6, 248, 51);
     m_helpLines->setEnabled(false);
 
-    m_closeButton = makeButton(u"FlatButton5"_s, tr("Close"), QRect(3, 59, 104, 25), m_bottomStrip);
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton5"_s, tr("Close"),
+                                       QRect(3, 59, 104, 25), m_bottomStrip);
     m_deleteButton =
-        makeButton(u"FlatButton4"_s, tr("Delete selected"), QRect(114, 59, 104, 25), m_bottomStrip);
+        FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton4"_s, tr("Delete selected"),
+                           QRect(114, 59, 104, 25), m_bottomStrip);
     // Close leaves a load that a click has just started to run its course.
     connect(m_closeButton, &FlatButton::clicked, this, &QWidget::hide);
     connect(m_deleteButton, &FlatButton::clicked, this, &CollectionBrowser::deleteRequested);

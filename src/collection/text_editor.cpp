@@ -3,6 +3,7 @@
 #include "collection/flat_scroll_bar.h"
 #include "collection/title_rules.h"
 #include "dialogs/flat_button.h"
+#include "dialogs/pixel_font.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -28,32 +29,11 @@ constexpr int titleFieldHeight = 22;
 constexpr int textBoxTop = 113;
 constexpr int scrollBarWidth = 26;
 
-QFont arialPixels(int pixels)
-{
-    QFont font(u"Arial"_s);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-FlatButton *makeButton(const QString &objectName, const QString &caption, const QRect &geometry,
-                       QWidget *parent)
-{
-    auto *button = new FlatButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    button->setFont(arialPixels(13));
-    button->setFaceColor(barColor);
-    button->setDownColor(panelColor);
-    button->setCaptionColor(grey);
-    button->setFrameColor(grey);
-    return button;
-}
-
 QLabel *makeLabel(const QString &objectName, const QString &caption, QPoint at, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(objectName);
-    label->setFont(arialPixels(13));
+    label->setFont(pixelFont(u"Arial"_s, 13));
     label->setStyleSheet(u"color: white; background: transparent;"_s);
     label->adjustSize();
     label->move(at);
@@ -86,8 +66,10 @@ TextEditor::TextEditor(QWidget *parent)
         palette.setColor(QPalette::Window, barColor);
         m_buttonBar->setPalette(palette);
     }
-    m_acceptButton = makeButton(u"FlatButton1"_s, tr("Accept"), QRect(2, 4, 74, 25), m_buttonBar);
-    m_cancelButton = makeButton(u"FlatButton2"_s, tr("Cancel"), QRect(85, 4, 74, 25), m_buttonBar);
+    m_acceptButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton1"_s, tr("Accept"),
+                                        QRect(2, 4, 74, 25), m_buttonBar);
+    m_cancelButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton2"_s, tr("Cancel"),
+                                        QRect(85, 4, 74, 25), m_buttonBar);
     connect(m_acceptButton, &FlatButton::clicked, this, &TextEditor::accepted);
     connect(m_cancelButton, &FlatButton::clicked, this, &TextEditor::cancelled);
 
@@ -97,7 +79,7 @@ TextEditor::TextEditor(QWidget *parent)
     m_titleField = new QLineEdit(this);
     m_titleField->setObjectName(u"UEdit1"_s);
     m_titleField->setFrame(false);
-    m_titleField->setFont(arialPixels(13));
+    m_titleField->setFont(pixelFont(u"Arial"_s, 13));
     paintDark(m_titleField, panelColor);
     setTitleText(TitleRules::untitled());
     // The limit only ever stops typing: it follows a longer stored title down as the user
@@ -112,7 +94,7 @@ TextEditor::TextEditor(QWidget *parent)
     m_textArea = new QPlainTextEdit(m_textBox);
     m_textArea->setObjectName(u"RichView1"_s);
     m_textArea->setFrameShape(QFrame::NoFrame);
-    m_textArea->setFont(arialPixels(13));
+    m_textArea->setFont(pixelFont(u"Arial"_s, 13));
     m_textArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,6 +3,7 @@
 #include "build_info.h"
 #include "dialogs/dialog_placement.h"
 #include "dialogs/flat_button.h"
+#include "dialogs/pixel_font.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -18,13 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 // The black frame lies around the client area.
 constexpr int frame = 1;
-
-QFont arialPixels(int pixels)
-{
-    QFont font(u"Arial"_s);
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QRect inClient(int x, int y, int w, int h)
 {
@@ -47,14 +41,14 @@ AboutDialog::AboutDialog(QWidget *parent)
 
     m_nameLabel = new QLabel(QString::fromUtf8(BuildInfo::applicationTitle), this);
     m_nameLabel->setObjectName(u"Label1"_s);
-    m_nameLabel->setFont(arialPixels(16));
+    m_nameLabel->setFont(pixelFont(u"Arial"_s, 16));
     m_nameLabel->setStyleSheet(u"color: #FFFFDD; background: transparent;"_s);
     m_nameLabel->adjustSize();
     m_nameLabel->move(inClient(51, 3, 0, 0).topLeft());
 
     m_linkLabel = new QLabel(QString::fromUtf8(BuildInfo::aboutLinkText), this);
     m_linkLabel->setObjectName(u"Label2"_s);
-    QFont linkFont = arialPixels(11);
+    QFont linkFont = pixelFont(u"Arial"_s, 11);
     linkFont.setUnderline(true);
     m_linkLabel->setFont(linkFont);
     m_linkLabel->setTextFormat(Qt::PlainText);
@@ -64,14 +58,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     m_linkLabel->move(inClient(201, 3, 0, 0).topLeft());
     m_linkLabel->installEventFilter(this);
 
-    m_closeButton = new FlatButton(tr("Close"), this);
-    m_closeButton->setObjectName(u"FlatButton1"_s);
-    m_closeButton->setGeometry(inClient(231, 101, 75, 25));
-    m_closeButton->setFont(arialPixels(13));
-    m_closeButton->setFaceColor(QColor(70, 70, 70));
-    m_closeButton->setDownColor(QColor(55, 55, 55));
-    m_closeButton->setCaptionColor(QColor(192, 192, 192));
-    m_closeButton->setFrameColor(QColor(128, 128, 128));
+    m_closeButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton1"_s, tr("Close"),
+                                       inClient(231, 101, 75, 25), this);
     connect(m_closeButton, &FlatButton::clicked, this, &AboutDialog::reject);
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/flat_button.h"
 
+#include "dialogs/pixel_font.h"
+
 #include <QPainter>
 
 FlatButton::FlatButton(const QString &caption, QWidget *parent)
@@ -10,6 +12,23 @@ FlatButton::FlatButton(const QString &caption, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     // The dialogs read their keys themselves; a focused button would eat Space.
     setFocusPolicy(Qt::NoFocus);
+}
+
+FlatButton *FlatButton::create(Look look, const QString &objectName, const QString &caption,
+                               const QRect &geometry, QWidget *parent)
+{
+    const QColor panel(70, 70, 70);
+    const QColor strip(55, 55, 55);
+    const QColor grey(128, 128, 128);
+    auto *button = new FlatButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setGeometry(geometry);
+    button->setFont(pixelFont(QStringLiteral("Arial"), 13));
+    button->setFaceColor(look == Look::OnStrip ? strip : panel);
+    button->setDownColor(look == Look::OnStrip ? panel : strip);
+    button->setCaptionColor(look == Look::OnStrip ? grey : QColor(192, 192, 192));
+    button->setFrameColor(grey);
+    return button;
 }
 
 void FlatButton::setFaceColor(const QColor &color)

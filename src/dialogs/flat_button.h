@@ -11,7 +11,14 @@ class FlatButton final : public QAbstractButton
     Q_DISABLE_COPY_MOVE(FlatButton)
 
 public:
+    // The two looks the program's panels share, both captioned in Arial 13 px: a button on a
+    // dark strip (face 55, pressed 70, grey caption) or on a dialog (face 70, pressed 55,
+    // silver caption).
+    enum class Look { OnStrip, OnDialog };
+
     explicit FlatButton(const QString &caption, QWidget *parent = nullptr);
+    static FlatButton *create(Look look, const QString &objectName, const QString &caption,
+                              const QRect &geometry, QWidget *parent);
 
     void setFaceColor(const QColor &color);
     void setDownColor(const QColor &color);

@@ -4,6 +4,7 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/flat_button.h"
 #include "dialogs/help_view.h"
+#include "dialogs/pixel_font.h"
 #include "practice/view_metrics.h"
 
 #include <QEvent>
@@ -15,30 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QColor panelColor(70, 70, 70);
-const QColor barColor(55, 55, 55);
 const QColor grey(128, 128, 128);
 const QColor silver(192, 192, 192);
 
-QFont pixelFont(const QString &family, int pixels)
-{
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-FlatButton *makeButton(const QString &objectName, const QString &caption, QPoint at,
-                       QWidget *parent)
-{
-    auto *button = new FlatButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setGeometry(QRect(at, QSize(74, 25)));
-    button->setFont(pixelFont(u"Arial"_s, 13));
-    button->setFaceColor(barColor);
-    button->setDownColor(panelColor);
-    button->setCaptionColor(grey.lighter(130));
-    button->setFrameColor(grey);
-    return button;
-}
 } // namespace
 
 HelpPanel::HelpPanel(QWidget *parent)
@@ -53,8 +33,10 @@ HelpPanel::HelpPanel(QWidget *parent)
     m_bar->setObjectName(u"Panel9"_s);
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->setStyleSheet(u"#Panel9 { background: #373737; }"_s);
-    m_closeButton = makeButton(u"FlatButton6"_s, tr("Close"), QPoint(3, 5), m_bar);
-    m_aboutButton = makeButton(u"FlatButton7"_s, tr("About"), QPoint(83, 5), m_bar);
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton6"_s, tr("Close"),
+                                       QRect(3, 5, 74, 25), m_bar);
+    m_aboutButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton7"_s, tr("About"),
+                                       QRect(83, 5, 74, 25), m_bar);
     connect(m_closeButton, &FlatButton::clicked, this, &HelpPanel::closePanel);
     connect(m_aboutButton, &FlatButton::clicked, this, &HelpPanel::showAbout);
 

@@ -3,6 +3,7 @@
 #include "dialogs/dialog_message.h"
 #include "dialogs/dialog_placement.h"
 #include "dialogs/flat_button.h"
+#include "dialogs/pixel_font.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,25 +16,6 @@ namespace {
 constexpr int dialogWidth = 198;
 constexpr int dialogHeight = 104;
 
-QFont arialPixels(int pixels)
-{
-    QFont font(u"Arial"_s);
-    font.setPixelSize(pixels);
-    return font;
-}
-
-FlatButton *makeButton(const QString &objectName, const QRect &geometry, QWidget *parent)
-{
-    auto *button = new FlatButton(QString(), parent);
-    button->setObjectName(objectName);
-    button->setGeometry(geometry);
-    button->setFont(arialPixels(13));
-    button->setFaceColor(QColor(70, 70, 70));
-    button->setDownColor(QColor(55, 55, 55));
-    button->setCaptionColor(QColor(192, 192, 192));
-    button->setFrameColor(QColor(128, 128, 128));
-    return button;
-}
 } // namespace
 
 MessageDialog::MessageDialog(QWidget *parent)
@@ -50,11 +32,13 @@ MessageDialog::MessageDialog(QWidget *parent)
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextFormat(Qt::PlainText);
-    m_messageLabel->setFont(arialPixels(13));
+    m_messageLabel->setFont(pixelFont(u"Arial"_s, 13));
     m_messageLabel->setStyleSheet(u"color: white; background: transparent;"_s);
 
-    m_firstButton = makeButton(u"FlatButton1"_s, QRect(62, 72, 60, 25), this);
-    m_secondButton = makeButton(u"FlatButton2"_s, QRect(131, 72, 60, 25), this);
+    m_firstButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton1"_s, QString(),
+                                       QRect(62, 72, 60, 25), this);
+    m_secondButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton2"_s, QString(),
+                                        QRect(131, 72, 60, 25), this);
     m_firstButton->setText(tr("Ok"));
     m_secondButton->setText(tr("Cancel"));
     connect(m_firstButton, &FlatButton::clicked, this, [this] { done(1); });
