@@ -2,6 +2,7 @@
 // a whole render, against the one layout of the text that any view has to pay for (the quick
 // layout the program uses).
 
+#include "practice/display_layout.h"
 #include "practice/fixed_pitch_measure.h"
 #include "practice/font_text_measure.h"
 #include "practice/parallel_layout.h"
@@ -56,7 +57,18 @@ void setCounters(benchmark::State &state, const Sample &s)
     state.SetBytesProcessed(int64_t(state.iterations()) * s.text.size());
 }
 
+// The cost any view pays: one pass of QTextLayout over the whole text.
 void BM_Layout(benchmark::State &state)
+{
+    const Sample &s = sample(int(state.range(0)));
+    const QFont font = viewFont();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DisplayLayout::wrapDisplayLines(s.text, font, layoutWidth));
+    setCounters(state, s);
+}
+
+// What the program itself runs: the same lines, from the quick layout.
+void BM_QuickLayout(benchmark::State &state)
 {
     const Sample &s = sample(int(state.range(0)));
     const QFont font = viewFont();
@@ -147,6 +159,7 @@ void sizesAndModes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Layout)->Apply(sizes);
+BENCHMARK(BM_QuickLayout)->Apply(sizes);
 BENCHMARK(BM_WordList)->Apply(sizes);
 BENCHMARK(BM_Selection)->Apply(sizes);
 BENCHMARK(BM_RenderFixedPitch)->Apply(sizesAndModes);
