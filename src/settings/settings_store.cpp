@@ -10,13 +10,13 @@
 
 namespace {
 
-struct FieldSpec
+struct FieldDefinition
 {
     const char *name;
     MemTable::FieldType type;
 };
 
-constexpr FieldSpec fieldSpecs[] = {
+constexpr FieldDefinition fieldDefinitions[] = {
     {"left", MemTable::ftInteger},
     {"top", MemTable::ftInteger},
     {"width", MemTable::ftInteger},
@@ -94,16 +94,16 @@ void readBoolean(const RowReader &row, const char *name, bool &target)
 MemTable SettingsStore::createTable()
 {
     MemTable table;
-    for (const FieldSpec &spec : fieldSpecs)
-        table.addField(spec.name, spec.type);
+    for (const FieldDefinition &field : fieldDefinitions)
+        table.addField(field.name, field.type);
     return table;
 }
 
 QList<QByteArray> SettingsStore::fieldNames()
 {
     QList<QByteArray> names;
-    for (const FieldSpec &spec : fieldSpecs)
-        names.append(spec.name);
+    for (const FieldDefinition &field : fieldDefinitions)
+        names.append(field.name);
     return names;
 }
 
