@@ -140,31 +140,15 @@ void BM_RenderFontCold(benchmark::State &state)
     setCounters(state, s);
 }
 
-void sizes(benchmark::internal::Benchmark *b)
-{
-    for (int kb : {2, 200, 2048})
-        b->Arg(kb);
-    b->Unit(benchmark::kMillisecond);
-}
-
-void sizesAndModes(benchmark::internal::Benchmark *b)
-{
-    for (int kb : {2, 200, 2048}) {
-        for (int mode : {int(Mode::Blanks), int(Mode::CoverText), int(Mode::ScrambleWords)})
-            b->Args({kb, mode});
-    }
-    b->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK(BM_Layout)->Apply(sizes);
-BENCHMARK(BM_QuickLayout)->Apply(sizes);
-BENCHMARK(BM_WordList)->Apply(sizes);
-BENCHMARK(BM_Selection)->Apply(sizes);
-BENCHMARK(BM_RenderFixedPitch)->Apply(sizesAndModes);
-BENCHMARK(BM_RenderFont)->Apply(sizesAndModes);
-BENCHMARK(BM_RenderFontCold)->Apply(sizesAndModes);
+BENCHMARK(BM_Layout)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_QuickLayout)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_WordList)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_Selection)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_RenderFixedPitch)->Apply(BenchSupport::sizesAndModes);
+BENCHMARK(BM_RenderFont)->Apply(BenchSupport::sizesAndModes);
+BENCHMARK(BM_RenderFontCold)->Apply(BenchSupport::sizesAndModes);
 
 int main(int argc, char **argv)
 {

@@ -2,6 +2,8 @@
 
 // What the benchmark programs share: the generated texts they measure and their entry point.
 
+#include "practice/mode.h"
+
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,24 @@ inline QString generatedText(qsizetype bytes, bool oneLine = false)
         text += oneLine ? u" "_s : u"\r\n"_s;
     }
     return text;
+}
+
+// The text sizes measured, in kilobytes: a poem, a long text, a very long one.
+inline void sizes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048})
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond);
+}
+
+// Each size in the three modes whose renders differ most.
+inline void sizesAndModes(benchmark::internal::Benchmark *b)
+{
+    for (int kb : {2, 200, 2048}) {
+        for (int mode : {int(Mode::Blanks), int(Mode::CoverText), int(Mode::ScrambleWords)})
+            b->Args({kb, mode});
+    }
+    b->Unit(benchmark::kMillisecond);
 }
 
 // Runs the registered benchmarks inside a Qt application object of the given kind, on the

@@ -163,28 +163,12 @@ void BM_PlainTextEdit(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-void sizes(benchmark::internal::Benchmark *b)
-{
-    for (int kb : {2, 200, 2048})
-        b->Arg(kb);
-    b->Unit(benchmark::kMillisecond);
-}
-
-void sizesAndModes(benchmark::internal::Benchmark *b)
-{
-    for (int kb : {2, 200, 2048}) {
-        for (int mode : {int(Mode::Blanks), int(Mode::CoverText), int(Mode::ScrambleWords)})
-            b->Args({kb, mode});
-    }
-    b->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK(BM_ModeChange)->Apply(sizesAndModes);
-BENCHMARK(BM_Resize)->Apply(sizes);
+BENCHMARK(BM_ModeChange)->Apply(BenchSupport::sizesAndModes);
+BENCHMARK(BM_Resize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_HoverLookUp)->Arg(2)->Arg(200)->Arg(2048)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_PlainTextEdit)->Apply(sizes);
+BENCHMARK(BM_PlainTextEdit)->Apply(BenchSupport::sizes);
 
 int main(int argc, char **argv)
 {
