@@ -7,6 +7,14 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-liberation fontconfig
     libbenchmark-dev
+    libqt6sql6-sqlite
+    libdtl-dev
+    qt6-multimedia-dev
+    libespeak-ng-dev espeak-ng-data
+    libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us
+    libsndfile1-dev
+    libxdamage-dev libxtst-dev libx11-dev
+    poppler-utils espeak-ng sox
     xvfb xdotool
     desktop-file-utils appstream dpkg-dev file
 )

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "build_info.h"
 
@@ -5,6 +6,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (CommandLine::isToolRun(argc, argv))
+        return CommandLine::run(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(BuildInfo::applicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(BuildInfo::applicationTitle));
