@@ -51,6 +51,16 @@ QString DataFolder::settingsPath() const
     return m_usable ? m_path % u"/settings.dat"_s : QString();
 }
 
+QString DataFolder::preferencesPath() const
+{
+    return m_usable ? m_path % u"/preferences.ini"_s : QString();
+}
+
+QString DataFolder::progressPath() const
+{
+    return m_usable ? m_path % u"/progress.db"_s : QString();
+}
+
 FileResult DataFolder::installDefaultCollection(bool *installed)
 {
     if (installed)

@@ -30,6 +30,10 @@ public:
     // Empty while the folder is not usable.
     QString textsPath() const;
     QString settingsPath() const;
+    // The program's own settings beyond settings.dat (see Preferences).
+    QString preferencesPath() const;
+    // The practice history.
+    QString progressPath() const;
 
     // Only when texts.dat does not exist: writes the default collection there, then deletes
     // settings.dat so that the new collection starts from the initial settings. An existing
