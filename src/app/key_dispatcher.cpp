@@ -1,12 +1,10 @@
 #include "app/key_dispatcher.h"
 
-#include "app/main_window.h"
-#include "app/practice_controller.h"
-
 #include <QKeyEvent>
+#include <QWidget>
 #include <QWindow>
 
-KeyDispatcher::KeyDispatcher(MainWindow *window, QWidget *practiceView)
+KeyDispatcher::KeyDispatcher(QWidget *window, QWidget *practiceView)
     : QObject(window)
     , m_window(window)
     , m_view(practiceView)
@@ -24,14 +22,14 @@ bool KeyDispatcher::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_window->windowHandle()) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (event->type() == QEvent::KeyPress)
-                m_window->dispatchKey(key->key(), key->modifiers());
+                emit keyPressed(key->key(), key->modifiers());
             else if (!key->isAutoRepeat())
-                m_window->dispatchKeyRelease(key->key());
+                emit keyReleased(key->key());
         }
         break;
     case QEvent::MouseMove:
         if (watched->isWidgetType() && watched != m_view)
-            m_window->practice().hideRevealBubble();
+            emit pointerMovedElsewhere();
         break;
     default:
         break;

@@ -66,8 +66,7 @@ MainWindow::MainWindow(QWidget *parent)
     attachCollectionPanels();
     attachDisplayPanels();
 
-    m_keyDispatcher = new KeyDispatcher(this, practiceView());
-    qApp->installEventFilter(m_keyDispatcher);
+    connectKeys();
 }
 
 MainWindow::~MainWindow()
@@ -122,25 +121,48 @@ void MainWindow::buildChrome()
     // The grip only shows where to press: the press itself reaches the window beneath.
     m_resizeGrip->setPassive(true);
 
-    connect(m_closeButton, &PictureButton::clicked, this, &QWidget::close);
-    connect(m_fontLarger, &PictureButton::pressed, this, [this](Qt::MouseButton, auto modifiers) {
-        dispatchKey(Qt::Key_Plus, modifiers | Qt::KeypadModifier);
+    // The pictures issue their commands; the font sizes obey the rule of their keys.
+    const auto issue = [this](PictureButton *button, auto signal, Command command) {
+        connect(button, signal, this, [this, command] { execute(command); });
+    };
+    issue(m_closeButton, &PictureButton::clicked, Command::Close);
+    connect(m_fontLarger, &PictureButton::pressed, this,
+            [this] { executeIfAvailable(Command::EnlargeFont); });
+    connect(m_fontSmaller, &PictureButton::pressed, this,
+            [this] { executeIfAvailable(Command::ReduceFont); });
+    issue(m_quickRevealButton, &PictureButton::pressed, Command::StartQuickReveal);
+    issue(m_quickRevealButton, &PictureButton::released, Command::EndQuickReveal);
+    issue(m_collectionButton, &PictureButton::clicked, Command::OpenCollection);
+    issue(m_addTextButton, &PictureButton::clicked, Command::AddText);
+    issue(m_editTextButton, &PictureButton::clicked, Command::EditText);
+    issue(m_helpButton, &PictureButton::clicked, Command::ShowHelp);
+    issue(m_optionsButton, &PictureButton::clicked, Command::OpenOptions);
+    issue(m_bottomBarToggle, &PictureButton::pressed, Command::ToggleBottomBar);
+    issue(m_panel->titleStrip()->exportButton(), &PictureButton::clicked, Command::ExportView);
+
+    BottomBar *bar = m_panel->bottomBar();
+    connect(bar, &BottomBar::modePressed, this, [this](int index) {
+        execute(CommandTable::selectCommandFor(Modes::fromIndex(index)));
     });
-    connect(m_fontSmaller, &PictureButton::pressed, this, [this](Qt::MouseButton, auto modifiers) {
-        dispatchKey(Qt::Key_Minus, modifiers | Qt::KeypadModifier);
+    connect(bar, &BottomBar::spreadPressed, this, [this] { execute(Command::ToggleSpread); });
+}
+
+void MainWindow::connectKeys()
+{
+    m_keyDispatcher = new KeyDispatcher(this, practiceView());
+    connect(m_keyDispatcher, &KeyDispatcher::keyPressed, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                guarded("key", [&] {
+                    const Mode active = m_practice->engine().state().activeMode();
+                    execute(CommandTable::forKeyPress(key, modifiers, active, openPanels()));
+                });
+            });
+    connect(m_keyDispatcher, &KeyDispatcher::keyReleased, this, [this](int key) {
+        guarded("key", [&] { execute(CommandTable::forKeyRelease(key, openPanels())); });
     });
-    connect(m_quickRevealButton, &PictureButton::pressed, this,
-            [this] { m_practice->startQuickReveal(); });
-    connect(m_quickRevealButton, &PictureButton::released, this,
-            [this] { m_practice->endQuickReveal(); });
-    connect(m_collectionButton, &PictureButton::clicked, this, &MainWindow::collectionRequested);
-    connect(m_addTextButton, &PictureButton::clicked, this, &MainWindow::addTextRequested);
-    connect(m_editTextButton, &PictureButton::clicked, this, &MainWindow::editTextRequested);
-    connect(m_helpButton, &PictureButton::clicked, this, &MainWindow::helpRequested);
-    connect(m_optionsButton, &PictureButton::clicked, this, &MainWindow::optionsRequested);
-    connect(m_bottomBarToggle, &PictureButton::pressed, this, &MainWindow::toggleBottomBar);
-    connect(m_panel->titleStrip()->exportButton(), &PictureButton::clicked, this,
-            &MainWindow::exportRequested);
+    connect(m_keyDispatcher, &KeyDispatcher::pointerMovedElsewhere, this,
+            [this] { m_practice->hideRevealBubble(); });
+    qApp->installEventFilter(m_keyDispatcher);
 }
 
 void MainWindow::startUp()
@@ -276,9 +298,15 @@ void MainWindow::hideOverlay(Overlay kind)
         panel->hide();
 }
 
-bool MainWindow::isKeyboardTakenByPanel() const
+CommandTable::OpenPanels MainWindow::openPanels() const
 {
-    return isOverlayVisible(Overlay::Editor) || isOverlayVisible(Overlay::Collection);
+    using CommandTable::Panel;
+    CommandTable::OpenPanels open;
+    open.setFlag(Panel::Help, isOverlayVisible(Overlay::Help));
+    open.setFlag(Panel::Options, m_optionsPanel && m_optionsPanel->isVisible());
+    open.setFlag(Panel::Collection, isOverlayVisible(Overlay::Collection));
+    open.setFlag(Panel::Editor, isOverlayVisible(Overlay::Editor));
+    return open;
 }
 
 void MainWindow::setOptionsPanel(QWidget *panel)
@@ -564,92 +592,108 @@ void MainWindow::setHintsEnabled(bool on)
         emit hintsEnabledChanged(on);
 }
 
-void MainWindow::dispatchKey(int key, Qt::KeyboardModifiers modifiers)
+void MainWindow::executeIfAvailable(Command command)
 {
-    guarded("key", [&] {
-        if (key == Qt::Key_Escape)
-            hideOverlay(Overlay::Help);
-        if (key == Qt::Key_F11)
-            toggleFullScreen();
-        if (isKeyboardTakenByPanel())
-            return;
-        const bool keypad = modifiers & Qt::KeypadModifier;
-        const Mode active = m_practice->engine().state().activeMode();
-        switch (key) {
-        case Qt::Key_M:
-            emit collectionRequested();
-            break;
-        case Qt::Key_C:
-            m_practice->selectMode(Mode::CoverText);
-            break;
-        case Qt::Key_A:
-            m_practice->selectMode(Mode::ShowAll);
-            break;
-        case Qt::Key_B:
-            m_practice->selectMode(Mode::Beginnings);
-            break;
-        case Qt::Key_L:
-            m_practice->selectMode(Mode::Blanks);
-            break;
-        case Qt::Key_E:
-            m_practice->toggleSpread();
-            break;
-        case Qt::Key_N:
-            pressOptionLabel(OptionsPanel::Option::LineNumbers);
-            break;
-        case Qt::Key_W:
-            pressOptionLabel(OptionsPanel::Option::RevealWholeLine);
-            break;
-        case Qt::Key_H:
-            pressOptionLabel(OptionsPanel::Option::RevealOnClick);
-            break;
-        case Qt::Key_S:
-            m_practice->selectMode(Modes::forSKey(active));
-            break;
-        case Qt::Key_F:
-            m_practice->selectMode(Modes::forFKey(active));
-            break;
-        case Qt::Key_Right:
-            m_practice->stepAmount(+1);
-            break;
-        case Qt::Key_Left:
-            m_practice->stepAmount(-1);
-            break;
-        case Qt::Key_Up:
-            m_practice->stepModeCycle(-1);
-            break;
-        case Qt::Key_Down:
-            m_practice->stepModeCycle(+1);
-            break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            toggleBottomBar();
-            break;
-        case Qt::Key_Space:
-            m_practice->startQuickReveal();
-            break;
-        case Qt::Key_Plus:
-            if (keypad)
-                m_practice->enlargeFont();
-            break;
-        case Qt::Key_Minus:
-            if (keypad)
-                m_practice->reduceFont();
-            break;
-        case Qt::Key_Asterisk:
-            if (keypad)
-                m_practice->resetFont();
-            break;
-        default:
-            break;
-        }
-    });
+    if (CommandTable::isAvailable(command, openPanels()))
+        execute(command);
 }
 
-void MainWindow::dispatchKeyRelease(int key)
+void MainWindow::execute(Command command)
 {
-    if (key == Qt::Key_Space && !isOverlayVisible(Overlay::Editor))
+    switch (command) {
+    case Command::None:
+        break;
+    case Command::Close:
+        close();
+        break;
+    case Command::HideHelp:
+        hideOverlay(Overlay::Help);
+        break;
+    case Command::ToggleFullScreen:
+        toggleFullScreen();
+        break;
+    case Command::ToggleBottomBar:
+        toggleBottomBar();
+        break;
+    case Command::OpenCollection:
+        m_collectionPanels->openBrowser();
+        break;
+    case Command::AddText:
+        m_collectionPanels->addFromClipboard();
+        break;
+    case Command::EditText:
+        m_collectionPanels->editCurrent();
+        break;
+    case Command::ShowHelp:
+        showHelp();
+        break;
+    case Command::OpenOptions:
+        openOptions();
+        break;
+    case Command::ExportView:
+        exportView();
+        break;
+    case Command::SelectShowAll:
+    case Command::SelectFirstLetter:
+    case Command::SelectFirstLetterBlanks:
+    case Command::SelectBlanks:
+    case Command::SelectCoverText:
+    case Command::SelectBeginnings:
+    case Command::SelectScrambleWords:
+    case Command::SelectScrambleInside:
+        m_practice->selectMode(CommandTable::modeSelectedBy(command).value_or(Mode::ShowAll));
+        break;
+    case Command::PreviousMode:
+        m_practice->stepModeCycle(-1);
+        break;
+    case Command::NextMode:
+        m_practice->stepModeCycle(+1);
+        break;
+    case Command::ToggleSpread:
+        m_practice->toggleSpread();
+        break;
+    case Command::IncreaseAmount:
+        m_practice->stepAmount(+1);
+        break;
+    case Command::DecreaseAmount:
+        m_practice->stepAmount(-1);
+        break;
+    case Command::StartQuickReveal:
+        m_practice->startQuickReveal();
+        break;
+    case Command::EndQuickReveal:
         m_practice->endQuickReveal();
+        break;
+    case Command::ToggleLineNumbers:
+        pressOptionLabel(OptionsPanel::Option::LineNumbers);
+        break;
+    case Command::ToggleRevealWholeLine:
+        pressOptionLabel(OptionsPanel::Option::RevealWholeLine);
+        break;
+    case Command::ToggleRevealOnClick:
+        pressOptionLabel(OptionsPanel::Option::RevealOnClick);
+        break;
+    case Command::EnlargeFont:
+        m_practice->enlargeFont();
+        break;
+    case Command::ReduceFont:
+        m_practice->reduceFont();
+        break;
+    case Command::ResetFont:
+        m_practice->resetFont();
+        break;
+    // Each of these gets its handler from the subsystem that owns it.
+    case Command::Recite:
+    case Command::ReciteAloud:
+    case Command::OpenFiles:
+    case Command::PrintWorksheet:
+    case Command::Listen:
+    case Command::Rehearse:
+    case Command::DueTexts:
+    case Command::WeakWordsFirst:
+    case Command::ProgressPanel:
+        break;
+    }
 }
 
 // --- the panels laid over the practice panel ------------------------------------------------
@@ -670,19 +714,12 @@ void MainWindow::attachCollectionPanels()
         if (m_optionsPanel)
             m_optionsPanel->hide();
     });
-    connect(this, &MainWindow::collectionRequested, m_collectionPanels,
-            &CollectionPanels::openBrowser);
-    connect(this, &MainWindow::addTextRequested, m_collectionPanels,
-            &CollectionPanels::addFromClipboard);
-    connect(this, &MainWindow::editTextRequested, m_collectionPanels,
-            &CollectionPanels::editCurrent);
 }
 
 void MainWindow::attachDisplayPanels()
 {
     auto *options = new OptionsPanel(m_panel);
     setOptionsPanel(options);
-    connect(this, &MainWindow::optionsRequested, this, &MainWindow::openOptions);
     connect(options, &OptionsPanel::optionApplied, this, &MainWindow::applyOption);
     connect(options, &OptionsPanel::schemeChosen, this, [this](ColorScheme::Id scheme) {
         guarded("colour scheme", [&] { m_practice->applyColorScheme(ColorScheme::of(scheme)); });
@@ -707,14 +744,15 @@ void MainWindow::attachDisplayPanels()
 
     m_helpPanel = new HelpPanel(this);
     setOverlay(Overlay::Help, m_helpPanel);
-    connect(this, &MainWindow::helpRequested, this, [this] {
-        showOverlay(Overlay::Help);
-        m_helpPanel->synchroniseScrollBar();
-    });
     connect(this, &MainWindow::layoutPassed, m_helpPanel, &HelpPanel::synchroniseScrollBar);
 
     m_exportDialog = std::make_unique<ExportFileDialog>();
-    connect(this, &MainWindow::exportRequested, this, &MainWindow::exportView);
+}
+
+void MainWindow::showHelp()
+{
+    showOverlay(Overlay::Help);
+    m_helpPanel->synchroniseScrollBar();
 }
 
 OptionsPanel *MainWindow::displayOptions() const

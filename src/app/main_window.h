@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_session.h"
+#include "app/command_table.h"
 #include "settings/options_panel.h"
 #include "settings/settings.h"
 
@@ -54,9 +55,8 @@ public:
     // Places the overlay over the practice panel, raises it and shows it.
     void showOverlay(Overlay kind);
     void hideOverlay(Overlay kind);
-    // True while the editor or the collection panel is shown: the letter keys then belong to
-    // the focused control.
-    bool isKeyboardTakenByPanel() const;
+    // The panels now open, as the command table tells them apart.
+    CommandTable::OpenPanels openPanels() const;
 
     // The options panel lies inside the practice panel; every layout pass hides it, and the
     // reveal bubble stays behind it while it is open.
@@ -96,7 +96,13 @@ public:
     void setMessageHandler(std::function<void(const QString &)> handler);
 
 public slots:
-    // --- commands: what the toolbar, the keys and the panels ask for ----------------------
+    // --- commands: what the toolbar, the labels, the keys and the panels ask for ----------
+    // Carries the command out, whatever is open.
+    void execute(Command command);
+    // The command of a key, a picture or a label that obeys the keyboard's rule: nothing of
+    // it while a panel takes the keys.
+    void executeIfAvailable(Command command);
+
     void toggleBottomBar();
     void toggleFullScreen();
 
@@ -115,20 +121,9 @@ public slots:
     // Saves the view as HTML at once; a failure is reported to the user.
     bool exportViewTo(const QString &path);
 
-    // The main window's key preview; never consumes the key.
-    void dispatchKey(int key, Qt::KeyboardModifiers modifiers);
-    void dispatchKeyRelease(int key);
-
     void layoutPass();
 
 signals:
-    // The toolbar pictures and the key M.
-    void collectionRequested();
-    void addTextRequested();
-    void editTextRequested();
-    void helpRequested();
-    void optionsRequested();
-    void exportRequested();
     // A press on the window's background and the bottom-bar toggle hide the hint bubble.
     void hideHintRequested();
     void hintsEnabledChanged(bool on);
@@ -149,6 +144,7 @@ protected:
 
 private:
     void buildChrome();
+    void connectKeys();
     void startUp();
     void prepareFirstShow();
     void applySettings(const Settings &settings);
@@ -158,6 +154,7 @@ private:
     void attachDisplayPanels();
     void applyOption(OptionsPanel::Option option, bool on);
     void syncOptionLabels();
+    void showHelp();
 
     void setWindowShape(int diameter);
     void placeChrome();

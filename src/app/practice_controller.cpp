@@ -40,9 +40,6 @@ PracticeController::~PracticeController() = default;
 void PracticeController::connectPanel()
 {
     BottomBar *bar = m_panel->bottomBar();
-    connect(bar, &BottomBar::modePressed, this,
-            [this](int index) { selectMode(Modes::fromIndex(index)); });
-    connect(bar, &BottomBar::spreadPressed, this, &PracticeController::toggleSpread);
     connect(bar->trackBar(), &QSlider::valueChanged, this, [this](int value) {
         guarded("amount change", [&] {
             if (m_engine.state().setAmount(value))
