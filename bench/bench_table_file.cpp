@@ -3,7 +3,7 @@
 // file, which no format can beat.
 
 #include "collection/collection_store.h"
-#include "collection/table_file.h"
+#include "storage/table_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the table file reader. Whatever it reads must survive a write and
 // a second read unchanged, and the table must stay usable with its cursor operations.
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "collection/collection_store.h"
 #include "collection/data_folder.h"
-#include "collection/file_result.h"
 #include "settings/settings.h"
+#include "storage/file_result.h"
 
 #include <QString>
 #include <QStringList>

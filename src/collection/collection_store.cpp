@@ -1,7 +1,7 @@
 #include "collection/collection_store.h"
 
-#include "collection/table_file.h"
 #include "practice/string_manager.h"
+#include "storage/table_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/file_result.h"
-#include "collection/mem_table.h"
+#include "storage/file_result.h"
+#include "storage/mem_table.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "collection/data_folder.h"
 
 #include "collection/default_collection.h"
-#include "collection/table_file.h"
+#include "storage/table_file.h"
 
 #include <QDir>
 #include <QFile>

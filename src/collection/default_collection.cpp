@@ -1,8 +1,8 @@
 #include "collection/default_collection.h"
 
 #include "collection/collection_store.h"
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QFile>
 

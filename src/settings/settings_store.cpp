@@ -1,7 +1,7 @@
 #include "settings/settings_store.h"
 
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QFileInfo>
 

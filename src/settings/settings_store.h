@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/file_result.h"
 #include "settings/settings.h"
+#include "storage/file_result.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 #include "collection/collection_panels.h"
 #include "collection/collection_store.h"
 #include "collection/list_click_gesture.h"
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
 #include "collection/text_editor.h"
 #include "dialog_answerer.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // with the program's own table reader.
 
 #include "collection/default_collection.h"
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "collection/table_file.h"
+#include "storage/table_file.h"
 
-#include "collection/mem_table.h"
+#include "storage/mem_table.h"
 
 #include <QDir>
 #include <QFile>

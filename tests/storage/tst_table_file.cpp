@@ -1,6 +1,6 @@
 #include "collection/collection_store.h"
-#include "collection/mem_table.h"
-#include "collection/table_file.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

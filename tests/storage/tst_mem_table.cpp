@@ -1,4 +1,4 @@
-#include "collection/mem_table.h"
+#include "storage/mem_table.h"
 
 #include <QTest>
 
