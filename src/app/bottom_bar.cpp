@@ -1,8 +1,8 @@
 #include "app/bottom_bar.h"
 
 #include "app/amount_track_bar.h"
-#include "app/highlight_label.h"
-#include "app/hint.h"
+#include "widgets/highlight_label.h"
+#include "widgets/hint.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "app/hint_tracker.h"
 
-#include "app/hint.h"
+#include "widgets/hint.h"
 
 #include <QApplication>
 #include <QCursor>

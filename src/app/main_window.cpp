@@ -3,11 +3,9 @@
 #include "app/amount_track_bar.h"
 #include "app/bottom_bar.h"
 #include "app/guarded.h"
-#include "app/hint.h"
 #include "app/hint_bubble.h"
 #include "app/hint_tracker.h"
 #include "app/key_dispatcher.h"
-#include "app/picture_button.h"
 #include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
@@ -20,6 +18,8 @@
 #include "export/html_writer.h"
 #include "practice/practice_view.h"
 #include "settings/color_scheme.h"
+#include "widgets/hint.h"
+#include "widgets/picture_button.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,6 @@
 #include "app/amount_track_bar.h"
 #include "app/bottom_bar.h"
 #include "app/guarded.h"
-#include "app/highlight_label.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
 #include "export/html_style.h"
@@ -16,10 +15,11 @@
 #include "practice/reveal_bubble.h"
 #include "practice/reveal_lookup.h"
 #include "practice/view_metrics.h"
-#include "practice/view_scroll_bar.h"
 #include "settings/background_picture.h"
 #include "settings/color_scheme.h"
 #include "settings/stored_color.h"
+#include "widgets/highlight_label.h"
+#include "widgets/view_scroll_bar.h"
 
 #include <QScopeGuard>
 

@@ -5,7 +5,7 @@
 #include "practice/line_number_column.h"
 #include "practice/practice_view.h"
 #include "practice/reveal_bubble.h"
-#include "practice/view_scroll_bar.h"
+#include "widgets/view_scroll_bar.h"
 
 #include <QMouseEvent>
 

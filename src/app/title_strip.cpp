@@ -1,7 +1,7 @@
 #include "app/title_strip.h"
 
-#include "app/hint.h"
-#include "app/picture_button.h"
+#include "widgets/hint.h"
+#include "widgets/picture_button.h"
 
 #include <QLabel>
 #include <QMouseEvent>

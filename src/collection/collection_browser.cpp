@@ -1,8 +1,8 @@
 #include "collection/collection_browser.h"
 
 #include "collection/list_click_gesture.h"
-#include "dialogs/flat_button.h"
-#include "dialogs/pixel_font.h"
+#include "widgets/flat_button.h"
+#include "widgets/pixel_font.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>

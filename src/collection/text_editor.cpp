@@ -1,9 +1,9 @@
 #include "collection/text_editor.h"
 
-#include "collection/flat_scroll_bar.h"
 #include "collection/title_rules.h"
-#include "dialogs/flat_button.h"
-#include "dialogs/pixel_font.h"
+#include "widgets/flat_button.h"
+#include "widgets/flat_scroll_bar.h"
+#include "widgets/pixel_font.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "dialogs/about_dialog.h"
 
 #include "build_info.h"
-#include "dialogs/dialog_placement.h"
-#include "dialogs/flat_button.h"
-#include "dialogs/pixel_font.h"
+#include "widgets/dialog_placement.h"
+#include "widgets/flat_button.h"
+#include "widgets/pixel_font.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 #include "dialogs/help_panel.h"
 
-#include "collection/flat_scroll_bar.h"
 #include "dialogs/about_dialog.h"
-#include "dialogs/flat_button.h"
 #include "dialogs/help_view.h"
-#include "dialogs/pixel_font.h"
 #include "practice/view_metrics.h"
+#include "widgets/flat_button.h"
+#include "widgets/flat_scroll_bar.h"
+#include "widgets/pixel_font.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "dialogs/message_dialog.h"
 
 #include "dialogs/dialog_message.h"
-#include "dialogs/dialog_placement.h"
-#include "dialogs/flat_button.h"
-#include "dialogs/pixel_font.h"
+#include "widgets/dialog_placement.h"
+#include "widgets/flat_button.h"
+#include "widgets/pixel_font.h"
 
 #include <QKeyEvent>
 #include <QLabel>

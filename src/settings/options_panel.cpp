@@ -1,9 +1,9 @@
 #include "settings/options_panel.h"
 
-#include "app/hint.h"
-#include "dialogs/flat_button.h"
 #include "settings/color_swatch.h"
-#include "settings/option_label.h"
+#include "widgets/flat_button.h"
+#include "widgets/hint.h"
+#include "widgets/option_label.h"
 
 #include <QLinearGradient>
 #include <QPainter>

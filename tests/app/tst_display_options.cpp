@@ -1,6 +1,5 @@
 #include "app/hint_bubble.h"
 #include "app/main_window.h"
-#include "app/picture_button.h"
 #include "app/practice_controller.h"
 #include "app/practice_panel.h"
 #include "app/title_strip.h"
@@ -9,10 +8,11 @@
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 #include "settings/color_swatch.h"
-#include "settings/option_label.h"
 #include "settings/options_panel.h"
 #include "settings/settings_store.h"
 #include "settings/stored_color.h"
+#include "widgets/option_label.h"
+#include "widgets/picture_button.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/hint.h"
 #include "app/hint_bubble.h"
 #include "app/hint_tracker.h"
+#include "widgets/hint.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

@@ -1,6 +1,5 @@
 #include "app/amount_track_bar.h"
 #include "app/bottom_bar.h"
-#include "app/highlight_label.h"
 #include "app/main_window.h"
 #include "app/practice_controller.h"
 #include "app/practice_panel.h"
@@ -11,8 +10,9 @@
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 #include "practice/reveal_bubble.h"
-#include "practice/view_scroll_bar.h"
 #include "settings/settings_store.h"
+#include "widgets/highlight_label.h"
+#include "widgets/view_scroll_bar.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "build_info.h"
 #include "dialogs/about_dialog.h"
-#include "dialogs/flat_button.h"
+#include "widgets/flat_button.h"
 
 #include <QLabel>
 #include <QSvgRenderer>

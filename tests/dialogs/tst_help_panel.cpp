@@ -1,8 +1,8 @@
-#include "collection/flat_scroll_bar.h"
 #include "dialogs/about_dialog.h"
-#include "dialogs/flat_button.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/help_view.h"
+#include "widgets/flat_button.h"
+#include "widgets/flat_scroll_bar.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

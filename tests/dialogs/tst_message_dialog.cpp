@@ -1,6 +1,6 @@
 #include "dialogs/dialog_message.h"
-#include "dialogs/flat_button.h"
 #include "dialogs/message_dialog.h"
+#include "widgets/flat_button.h"
 
 #include <QLabel>
 #include <QTest>

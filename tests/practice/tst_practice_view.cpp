@@ -1,7 +1,7 @@
 #include "practice/line_number_column.h"
 #include "practice/practice_view.h"
 #include "practice/view_metrics.h"
-#include "practice/view_scroll_bar.h"
+#include "widgets/view_scroll_bar.h"
 
 #include <QApplication>
 #include <QImage>

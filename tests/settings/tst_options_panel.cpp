@@ -1,8 +1,8 @@
-#include "app/hint.h"
-#include "dialogs/flat_button.h"
 #include "settings/color_swatch.h"
-#include "settings/option_label.h"
 #include "settings/options_panel.h"
+#include "widgets/flat_button.h"
+#include "widgets/hint.h"
+#include "widgets/option_label.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>

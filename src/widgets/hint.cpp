@@ -1,4 +1,4 @@
-#include "app/hint.h"
+#include "widgets/hint.h"
 
 #include <QVariant>
 #include <QWidget>

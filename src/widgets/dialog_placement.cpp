@@ -1,4 +1,4 @@
-#include "dialogs/dialog_placement.h"
+#include "widgets/dialog_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

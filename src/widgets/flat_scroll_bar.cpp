@@ -1,4 +1,4 @@
-#include "collection/flat_scroll_bar.h"
+#include "widgets/flat_scroll_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>

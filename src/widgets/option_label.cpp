@@ -1,4 +1,4 @@
-#include "settings/option_label.h"
+#include "widgets/option_label.h"
 
 #include <QMouseEvent>
 

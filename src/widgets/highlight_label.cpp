@@ -1,4 +1,4 @@
-#include "app/highlight_label.h"
+#include "widgets/highlight_label.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
-#include "dialogs/flat_button.h"
+#include "widgets/flat_button.h"
 
-#include "dialogs/pixel_font.h"
+#include "widgets/pixel_font.h"
 
 #include <QPainter>
 

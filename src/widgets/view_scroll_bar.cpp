@@ -1,4 +1,4 @@
-#include "practice/view_scroll_bar.h"
+#include "widgets/view_scroll_bar.h"
 
 #include "practice/view_metrics.h"
 
