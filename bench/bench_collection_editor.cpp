@@ -2,7 +2,7 @@
 // once), reading it back for Accept, and adding it to the collection with the save.
 
 #include "collection/collection_store.h"
-#include "collection/text_editor.h"
+#include "collection/ui/text_editor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

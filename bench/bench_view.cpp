@@ -3,11 +3,11 @@
 // case), against a QPlainTextEdit that shows the same plain text at the same size and paints
 // once.
 
-#include "app/main_window.h"
-#include "app/practice_controller.h"
-#include "practice/practice_view.h"
+#include "app/ui/main_window.h"
+#include "app/ui/practice_controller.h"
 #include "practice/random_source.h"
 #include "practice/reveal_lookup.h"
+#include "practice/ui/practice_view.h"
 
 #include <QApplication>
 #include <QImage>

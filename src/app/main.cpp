@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/main_window.h"
+#include "app/ui/main_window.h"
 #include "build_info.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/hint_bubble.h"
-#include "app/hint_tracker.h"
+#include "app/ui/hint_bubble.h"
+#include "app/ui/hint_tracker.h"
 #include "widgets/hint.h"
 
 #include <QFontMetrics>

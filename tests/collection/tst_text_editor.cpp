@@ -1,4 +1,4 @@
-#include "collection/text_editor.h"
+#include "collection/ui/text_editor.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -1,5 +1,5 @@
 #include "build_info.h"
-#include "dialogs/about_dialog.h"
+#include "dialogs/ui/about_dialog.h"
 #include "widgets/flat_button.h"
 
 #include <QLabel>

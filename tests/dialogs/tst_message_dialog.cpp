@@ -1,5 +1,5 @@
 #include "dialogs/dialog_message.h"
-#include "dialogs/message_dialog.h"
+#include "dialogs/ui/message_dialog.h"
 #include "widgets/flat_button.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "practice/line_number_column.h"
-#include "practice/practice_view.h"
+#include "practice/ui/line_number_column.h"
+#include "practice/ui/practice_view.h"
 #include "practice/view_metrics.h"
 #include "widgets/view_scroll_bar.h"
 

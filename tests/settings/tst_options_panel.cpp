@@ -1,5 +1,5 @@
-#include "settings/color_swatch.h"
-#include "settings/options_panel.h"
+#include "settings/ui/color_swatch.h"
+#include "settings/ui/options_panel.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
 #include "widgets/option_label.h"

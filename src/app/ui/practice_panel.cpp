@@ -1,10 +1,10 @@
-#include "app/practice_panel.h"
+#include "app/ui/practice_panel.h"
 
-#include "app/bottom_bar.h"
-#include "app/title_strip.h"
-#include "practice/line_number_column.h"
-#include "practice/practice_view.h"
-#include "practice/reveal_bubble.h"
+#include "app/ui/bottom_bar.h"
+#include "app/ui/title_strip.h"
+#include "practice/ui/line_number_column.h"
+#include "practice/ui/practice_view.h"
+#include "practice/ui/reveal_bubble.h"
 #include "widgets/view_scroll_bar.h"
 
 #include <QMouseEvent>

@@ -1,12 +1,12 @@
-#include "collection/collection_panels.h"
+#include "collection/ui/collection_panels.h"
 
-#include "collection/collection_browser.h"
 #include "collection/collection_store.h"
 #include "collection/list_click_gesture.h"
-#include "collection/text_editor.h"
 #include "collection/title_rules.h"
+#include "collection/ui/collection_browser.h"
+#include "collection/ui/text_editor.h"
 #include "dialogs/dialog_message.h"
-#include "dialogs/message_dialog.h"
+#include "dialogs/ui/message_dialog.h"
 
 #include <QClipboard>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "practice/line_number_column.h"
+#include "practice/ui/line_number_column.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "app/amount_track_bar.h"
+#include "app/ui/amount_track_bar.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/key_dispatcher.h"
+#include "app/ui/key_dispatcher.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "app/app_session.h"
 #include "app/command_table.h"
-#include "settings/options_panel.h"
 #include "settings/settings.h"
+#include "settings/ui/options_panel.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "dialogs/help_view.h"
+#include "dialogs/ui/help_view.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "app/bottom_bar.h"
+#include "app/ui/bottom_bar.h"
 
-#include "app/amount_track_bar.h"
+#include "app/ui/amount_track_bar.h"
 #include "widgets/highlight_label.h"
 #include "widgets/hint.h"
 

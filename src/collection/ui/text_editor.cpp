@@ -1,4 +1,4 @@
-#include "collection/text_editor.h"
+#include "collection/ui/text_editor.h"
 
 #include "collection/title_rules.h"
 #include "widgets/flat_button.h"

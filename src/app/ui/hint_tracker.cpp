@@ -1,4 +1,4 @@
-#include "app/hint_tracker.h"
+#include "app/ui/hint_tracker.h"
 
 #include "widgets/hint.h"
 

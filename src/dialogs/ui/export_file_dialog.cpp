@@ -1,4 +1,4 @@
-#include "dialogs/export_file_dialog.h"
+#include "dialogs/ui/export_file_dialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

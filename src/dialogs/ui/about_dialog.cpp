@@ -1,4 +1,4 @@
-#include "dialogs/about_dialog.h"
+#include "dialogs/ui/about_dialog.h"
 
 #include "build_info.h"
 #include "widgets/dialog_placement.h"

@@ -1,4 +1,4 @@
-#include "app/title_strip.h"
+#include "app/ui/title_strip.h"
 
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"

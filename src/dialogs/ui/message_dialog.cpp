@@ -1,4 +1,4 @@
-#include "dialogs/message_dialog.h"
+#include "dialogs/ui/message_dialog.h"
 
 #include "dialogs/dialog_message.h"
 #include "widgets/dialog_placement.h"

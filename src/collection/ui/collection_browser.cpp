@@ -1,4 +1,4 @@
-#include "collection/collection_browser.h"
+#include "collection/ui/collection_browser.h"
 
 #include "collection/list_click_gesture.h"
 #include "widgets/flat_button.h"

@@ -1,4 +1,4 @@
-#include "settings/color_swatch.h"
+#include "settings/ui/color_swatch.h"
 
 #include "settings/background_picture.h"
 #include "settings/stored_color.h"

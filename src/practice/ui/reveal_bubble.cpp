@@ -1,4 +1,4 @@
-#include "practice/reveal_bubble.h"
+#include "practice/ui/reveal_bubble.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

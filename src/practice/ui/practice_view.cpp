@@ -1,4 +1,4 @@
-#include "practice/practice_view.h"
+#include "practice/ui/practice_view.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

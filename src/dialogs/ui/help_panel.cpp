@@ -1,7 +1,7 @@
-#include "dialogs/help_panel.h"
+#include "dialogs/ui/help_panel.h"
 
-#include "dialogs/about_dialog.h"
-#include "dialogs/help_view.h"
+#include "dialogs/ui/about_dialog.h"
+#include "dialogs/ui/help_view.h"
 #include "practice/view_metrics.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"

@@ -1,4 +1,4 @@
-#include "app/hint_bubble.h"
+#include "app/ui/hint_bubble.h"
 
 #include <QFontMetrics>
 
