@@ -12,6 +12,7 @@ for arg in "$@"; do
     esac
 done
 scripts/setup.sh
+scripts/check_layers.py
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
