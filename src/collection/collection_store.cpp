@@ -1,7 +1,7 @@
 #include "collection/collection_store.h"
 
-#include "practice/string_manager.h"
 #include "storage/table_file.h"
+#include "storage/utf8_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +80,7 @@ QString CollectionStore::value(qsizetype position, qsizetype field) const
 {
     if (position < 0 || position >= count())
         return {};
-    return StringManager::fromUtf8(m_table.rows().at(position).at(field));
+    return Utf8Codec::decode(m_table.rows().at(position).at(field));
 }
 
 QString CollectionStore::title(qsizetype position) const
@@ -100,8 +100,8 @@ bool CollectionStore::select(qsizetype position)
 
 void CollectionStore::setValues(const QString &title, const QString &text)
 {
-    m_table.setMemo(m_titleIndex, StringManager::toUtf8(title));
-    m_table.setMemo(m_textIndex, StringManager::toUtf8(text));
+    m_table.setMemo(m_titleIndex, Utf8Codec::encode(title));
+    m_table.setMemo(m_textIndex, Utf8Codec::encode(text));
 }
 
 FileResult CollectionStore::add(const QString &title, const QString &text)

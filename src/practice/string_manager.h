@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
-// The shared string operations of the practice view and the collection file: the character
-// classes that cut lines into words, and the program's own UTF-8 conversions. It holds no
-// state, so everything is static.
+// The string operations of the practice engine: the character classes that cut lines into
+// words, and the set operations of the transforms. It holds no state, so everything is static.
 class StringManager final
 {
 public:
     StringManager() = delete;
-
-    // Written per UTF-16 code unit: a surrogate becomes a three-byte sequence of its own, so
-    // lone surrogates survive a round trip through the collection file.
-    static QByteArray toUtf8(QStringView text);
-    // Reads sequences whose length the first byte alone decides and never fails; a sequence
-    // cut short by the end of the input gives one U+FFFD.
-    static QString fromUtf8(QByteArrayView bytes);
 
     // The 62 separator characters (codes 1 to 32 and the ASCII punctuation but ' and `).
     static QStringView separators();

@@ -3,6 +3,7 @@
 #include "practice/random_source.h"
 #include "practice/string_manager.h"
 #include "practice/word_transforms.h"
+#include "storage/utf8_codec.h"
 
 #include "scripted_random.h"
 
@@ -289,8 +290,7 @@ void TstPracticeEngine::badInput_data()
     for (int b = 0; b < 256; ++b)
         garbage.append(char(b));
     garbage.append("\xF0\x9F");
-    QTest::newRow("malformed UTF-8")
-        << QStringList{QString(), StringManager::fromUtf8(garbage)} << -1;
+    QTest::newRow("malformed UTF-8") << QStringList{QString(), Utf8Codec::decode(garbage)} << -1;
     QString twoMegabytes;
     twoMegabytes.reserve(2 * 1024 * 1024);
     while (twoMegabytes.size() < 2 * 1024 * 1024)
