@@ -1,0 +1,35 @@
+#include "files/text_import_batch.h"
+
+#include <QFileInfo>
+
+TextImportBatch::TextImportBatch(QStringList paths)
+    : m_paths(std::move(paths))
+{}
+
+void TextImportBatch::readNext()
+{
+    if (atEnd())
+        return;
+    const QString &path = m_paths.at(m_next++);
+    const QFileInfo info(path);
+    if (info.isFile() && m_totalBytes + info.size() > maximumTotalBytes) {
+        m_refusals.append(
+            tr("“%1” was not opened: the files opened together hold more than 100 MB; open it "
+               "on its own.")
+                .arg(info.fileName()));
+        return;
+    }
+    TextFileImport::Result result = TextFileImport::read(path);
+    if (!result.ok()) {
+        m_refusals.append(result.refusal);
+        return;
+    }
+    m_totalBytes += result.bytes;
+    m_texts.append(std::move(result.text));
+}
+
+void TextImportBatch::readAll()
+{
+    while (!atEnd())
+        readNext();
+}
