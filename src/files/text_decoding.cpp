@@ -11,9 +11,10 @@ constexpr char16_t undefined = 0xFFFF;
 // Windows-1252 from 0x80 to 0x9F; the rest of the code page is Latin-1. Five bytes are not
 // assigned.
 constexpr std::array<char16_t, 32> windows1252High = {
-    0x20AC, undefined, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152,    undefined, 0x017D, undefined, undefined, 0x2018, 0x2019, 0x201C, 0x201D,
-    0x2022, 0x2013,    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, undefined, 0x017E, 0x0178,
+    0x20AC,    undefined, 0x201A, 0x0192, 0x201E, 0x2026,    0x2020, 0x2021,
+    0x02C6,    0x2030,    0x0160, 0x2039, 0x0152, undefined, 0x017D, undefined,
+    undefined, 0x2018,    0x2019, 0x201C, 0x201D, 0x2022,    0x2013, 0x2014,
+    0x02DC,    0x2122,    0x0161, 0x203A, 0x0153, undefined, 0x017E, 0x0178,
 };
 
 bool decodeWindows1252(QByteArrayView bytes, QString &out)
@@ -33,12 +34,37 @@ bool decodeWindows1252(QByteArrayView bytes, QString &out)
     return true;
 }
 
-// Decodes the whole input; false on any invalid sequence (a lone surrogate, an odd byte).
-bool decodeStrictly(QStringConverter::Encoding encoding, QByteArrayView bytes, QString &out)
+bool decodeUtf8(QByteArrayView bytes, QString &out)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     out = decoder.decode(bytes);
     return !decoder.hasError();
+}
+
+// Written out because the library's decoder passes an odd last byte and lone surrogates on
+// without an error.
+bool decodeUtf16(QByteArrayView bytes, bool littleEndian, QString &out)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    const qsizetype n = bytes.size() / 2;
+    out.resize(n);
+    QChar *target = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        target[i] = QChar(char16_t(littleEndian ? (second << 8) | first : (first << 8) | second));
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (target[i].isHighSurrogate()) {
+            if (i + 1 >= n || !target[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        } else if (target[i].isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -49,20 +75,20 @@ TextDecoding::Result TextDecoding::decode(QByteArrayView bytes)
     bool decoded = false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         result.encoding = Encoding::Utf8WithMark;
-        decoded = decodeStrictly(QStringConverter::Utf8, bytes.sliced(3), result.text);
+        decoded = decodeUtf8(bytes.sliced(3), result.text);
     } else if (bytes.startsWith("\xFF\xFE")) {
         result.encoding = Encoding::Utf16LittleEndian;
-        decoded = decodeStrictly(QStringConverter::Utf16LE, bytes.sliced(2), result.text);
+        decoded = decodeUtf16(bytes.sliced(2), true, result.text);
     } else if (bytes.startsWith("\xFE\xFF")) {
         result.encoding = Encoding::Utf16BigEndian;
-        decoded = decodeStrictly(QStringConverter::Utf16BE, bytes.sliced(2), result.text);
+        decoded = decodeUtf16(bytes.sliced(2), false, result.text);
     } else {
         // UTF-16 holds NUL bytes in every ASCII character; the other encodings never do.
         if (bytes.contains('\0')) {
             result.problem = Problem::Binary;
             return result;
         }
-        decoded = decodeStrictly(QStringConverter::Utf8, bytes, result.text);
+        decoded = decodeUtf8(bytes, result.text);
         if (!decoded) {
             result.encoding = Encoding::Windows1252;
             decoded = decodeWindows1252(bytes, result.text);
@@ -86,8 +112,8 @@ QString TextDecoding::normalized(QStringView text)
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        const bool ordinary = (c >= 0x20 && c < 0x7F) || c == u'\t' ||
-                              (c > 0x9F && c != 0x2028 && c != 0x2029);
+        const bool ordinary =
+            (c >= 0x20 && c < 0x7F) || c == u'\t' || (c > 0x9F && c != 0x2028 && c != 0x2029);
         if (ordinary)
             continue;
         out.append(text.sliced(runStart, i - runStart));

@@ -27,7 +27,7 @@ public:
     struct Result
     {
         ImportedText text;
-        QString refusal; // empty when the file was read
+        QString refusal;  // empty when the file was read
         qint64 bytes = 0; // how many bytes were read
         bool ok() const { return refusal.isEmpty(); }
     };

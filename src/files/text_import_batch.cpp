@@ -2,8 +2,9 @@
 
 #include <QFileInfo>
 
-TextImportBatch::TextImportBatch(QStringList paths)
+TextImportBatch::TextImportBatch(QStringList paths, qint64 totalLimit)
     : m_paths(std::move(paths))
+    , m_totalLimit(totalLimit)
 {}
 
 void TextImportBatch::readNext()
@@ -12,11 +13,12 @@ void TextImportBatch::readNext()
         return;
     const QString &path = m_paths.at(m_next++);
     const QFileInfo info(path);
-    if (info.isFile() && m_totalBytes + info.size() > maximumTotalBytes) {
+    if (info.isFile() && m_totalBytes + info.size() > m_totalLimit) {
         m_refusals.append(
-            tr("“%1” was not opened: the files opened together hold more than 100 MB; open it "
-               "on its own.")
-                .arg(info.fileName()));
+            tr("“%1” was not opened: the files opened together hold more than %2 MB; open "
+               "it on its own.")
+                .arg(info.fileName())
+                .arg(m_totalLimit / (1024 * 1024)));
         return;
     }
     TextFileImport::Result result = TextFileImport::read(path);

@@ -17,7 +17,7 @@ class TextImportBatch final
 public:
     static constexpr qint64 maximumTotalBytes = 100 * 1024 * 1024;
 
-    explicit TextImportBatch(QStringList paths);
+    explicit TextImportBatch(QStringList paths, qint64 totalLimit = maximumTotalBytes);
 
     qsizetype size() const { return m_paths.size(); }
     // How many files have been read or refused.
@@ -34,6 +34,7 @@ public:
 private:
     QStringList m_paths;
     qsizetype m_next = 0;
+    qint64 m_totalLimit = maximumTotalBytes;
     qint64 m_totalBytes = 0;
     QList<ImportedText> m_texts;
     QStringList m_refusals;

@@ -67,13 +67,12 @@ QList<QCommandLineOption> options()
         QCommandLineOption(u"worksheet"_s, u"Write a worksheet of TEXT_FILE as a PDF."_s,
                            u"TEXT_FILE"_s),
         QCommandLineOption(u"pdf"_s, u"With --worksheet: the PDF to write."_s, u"OUT.pdf"_s),
-        QCommandLineOption(u"mode"_s,
-                           u"With --worksheet: the exercise mode, one of %1 (default cover)."_s.arg(
-                               modeList()),
-                           u"MODE"_s),
+        QCommandLineOption(
+            u"mode"_s,
+            u"With --worksheet: the exercise mode, one of %1 (default cover)."_s.arg(modeList()),
+            u"MODE"_s),
         QCommandLineOption(u"amount"_s,
-                           u"With --worksheet: the effect amount, 1 to 10 (default 5)."_s,
-                           u"N"_s),
+                           u"With --worksheet: the effect amount, 1 to 10 (default 5)."_s, u"N"_s),
         QCommandLineOption(u"spread"_s, u"With --worksheet: spread the hidden words evenly."_s),
         QCommandLineOption(u"pages-per-amount"_s,
                            u"With --worksheet: one page per amount 2, 4, 6, 8 and 10."_s),
@@ -112,8 +111,8 @@ int run(const QCommandLineParser &parser)
     if (parser.isSet(u"amount"_s)) {
         bool ok = false;
         options.amount = parser.value(u"amount"_s).toInt(&ok);
-        const int limit =
-            options.mode == Mode::Beginnings ? beginningsAmountLimit : PracticeState::defaultAmountMaximum;
+        const int limit = options.mode == Mode::Beginnings ? beginningsAmountLimit
+                                                           : PracticeState::defaultAmountMaximum;
         if (!ok || options.amount < 1 || options.amount > limit)
             return fail(u"--amount must be a whole number from 1 to %1"_s.arg(limit));
     }

@@ -48,8 +48,8 @@ QList<WorksheetSection> WorksheetMaker::render(const PaperLines &lines,
     QList<WorksheetSection> sections;
     if (options.pagePerAmount) {
         for (int amount : WorksheetOptions::pageAmounts) {
-            sections.append(WorksheetSection{tr("Amount %1").arg(amount),
-                                             renderAt(options.mode, amount)});
+            sections.append(
+                WorksheetSection{tr("Amount %1").arg(amount), renderAt(options.mode, amount)});
         }
     } else {
         sections.append(WorksheetSection{QString(), renderAt(options.mode, options.amount)});

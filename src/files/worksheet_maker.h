@@ -27,8 +27,7 @@ public:
     static PaperLines wrap(const QString &text, const QFont &font, qreal width);
 
     // The engine's renders, one per section of the worksheet.
-    static QList<WorksheetSection> render(const PaperLines &lines,
-                                          const WorksheetOptions &options,
+    static QList<WorksheetSection> render(const PaperLines &lines, const WorksheetOptions &options,
                                           const TextMeasure &measure, RandomSource &random);
 
     static Worksheet make(const QString &title, const QString &text,

@@ -35,7 +35,8 @@ void paintPage(QPainter &painter, const QString &title, const WorksheetPage &pag
     // A long title gives way to the caption and ends in an ellipsis.
     painter.setFont(paper.titleFont());
     const QFontMetricsF titleMetrics(paper.titleFont());
-    const qreal room = width - (captionWidth > 0 ? captionWidth + titleMetrics.averageCharWidth() * 2 : 0);
+    const qreal room =
+        width - (captionWidth > 0 ? captionWidth + titleMetrics.averageCharWidth() * 2 : 0);
     painter.drawText(QPointF(0, paper.titleBaseline()),
                      titleMetrics.elidedText(title, Qt::ElideRight, room));
 
@@ -114,10 +115,10 @@ FileResult WorksheetPrinter::writePdf(const QString &path, const QString &title,
 {
     const QFileInfo info(path);
     auto failure = [&](const QString &reason) {
-        return FileResult::failure(FileResult::Error::WriteFailed,
-                                   tr("The worksheet could not be saved as %1 (%2).")
-                                       .arg(QDir::toNativeSeparators(info.absoluteFilePath()),
-                                            reason));
+        return FileResult::failure(
+            FileResult::Error::WriteFailed,
+            tr("The worksheet could not be saved as %1 (%2).")
+                .arg(QDir::toNativeSeparators(info.absoluteFilePath()), reason));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
