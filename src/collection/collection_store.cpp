@@ -104,13 +104,27 @@ void CollectionStore::setValues(const QString &title, const QString &text)
     m_table.setMemo(m_textIndex, Utf8Codec::encode(text));
 }
 
-FileResult CollectionStore::add(const QString &title, const QString &text)
+void CollectionStore::insertFirst(const QString &title, const QString &text)
 {
     if (count() > 0)
         m_table.setRecNo(1);
     m_table.insert();
     setValues(title, text);
     m_table.post();
+}
+
+FileResult CollectionStore::add(const QString &title, const QString &text)
+{
+    insertFirst(title, text);
+    return save();
+}
+
+FileResult CollectionStore::addAll(const QList<std::pair<QString, QString>> &texts)
+{
+    if (texts.isEmpty())
+        return FileResult::success();
+    for (const auto &[title, text] : texts)
+        insertFirst(title, text);
     return save();
 }
 

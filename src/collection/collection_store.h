@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The collection of texts: a table of the memo fields title and text, one row per text, in
 // the order of the collection list (list position n is record number n + 1), kept in UTF-8
 // and saved whole to texts.dat after every change.
@@ -53,6 +55,9 @@ public:
     // Each change is applied in memory, then the whole collection is saved; the result is that
     // of the save. The new text becomes position 0.
     FileResult add(const QString &title, const QString &text);
+    // Adds each (title, text) in turn at position 0, so that the last one ends up first, and
+    // saves once; nothing is saved for an empty list.
+    FileResult addAll(const QList<std::pair<QString, QString>> &texts);
     FileResult change(qsizetype position, const QString &title, const QString &text);
     // Removes every listed position (duplicates and positions out of range are ignored) and
     // saves once.
@@ -70,6 +75,7 @@ private:
     QString value(qsizetype position, qsizetype field) const;
     void setValues(const QString &title, const QString &text);
     FileResult save();
+    void insertFirst(const QString &title, const QString &text);
     QString freeCopyPath() const;
 
     MemTable m_table = createTable();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/file_result.h"
+#include "storage/file_result.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "collection/file_result.h"
 #include "files/worksheet_options.h"
+#include "storage/file_result.h"
 
 #include <QCoreApplication>
 #include <QString>

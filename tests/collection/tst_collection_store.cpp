@@ -204,6 +204,22 @@ private slots:
         QCOMPARE(reloaded.text(1), u"text of a"_s);
     }
 
+    void addAll_putsTheLastFirst()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        CollectionStore store;
+        QVERIFY(store.open(path).ok());
+        QVERIFY(store.addAll({}).ok());
+        QVERIFY(!QFile::exists(path));
+        makeCollection(path, {u"a"_s});
+        QVERIFY(store.open(path).ok());
+        QVERIFY(store.addAll({{u"x"_s, u"text x"_s}, {u"y"_s, u"text y"_s}}).ok());
+        QCOMPARE(store.titles(), (QStringList{u"y"_s, u"x"_s, u"a"_s}));
+        QCOMPARE(reloadedTitles(path), store.titles());
+        QCOMPARE(store.text(1), u"text x"_s);
+    }
+
     void change_rewritesOnlyThatText()
     {
         QTemporaryDir dir;
