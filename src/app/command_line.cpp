@@ -18,6 +18,16 @@ namespace {
 
 constexpr const char *toolOptions[] = {"--check", "--worksheet", "--speak", "--help", "-h"};
 
+QtMessageHandler qtHandler = nullptr;
+
+// A tool run's standard error is read by scripts: it carries the tool's own messages and
+// Qt's errors, not Qt's warnings about the session it runs in (a missing runtime folder).
+void keepErrorsOnly(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        qtHandler(type, context, message);
+}
+
 } // namespace
 
 bool isToolRun(int argc, char *argv[])
@@ -36,6 +46,7 @@ int run(int argc, char *argv[])
     // A tool run needs fonts but no screen: without a platform chosen, draw off screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(keepErrorsOnly);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QString::fromLatin1(BuildInfo::applicationTitle));
 

@@ -1,10 +1,53 @@
 #include "recite/check_command.h"
 
+#include "recite/recitation_checker.h"
+#include "recite/recitation_json.h"
+#include "recite/text_words.h"
+
 #include <QCommandLineParser>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace CheckCommand {
+
+namespace {
+
+// Far beyond any text learnt by heart; a larger file is refused rather than read whole.
+constexpr qint64 maximumFileSize = 32 * 1024 * 1024;
+
+void reportError(const QString &message)
+{
+    std::fprintf(stderr, "versalo --check: %s\n", message.toLocal8Bit().constData());
+}
+
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportError(u"cannot read %1: %2"_s.arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    if (file.size() > maximumFileSize) {
+        reportError(u"%1 is larger than %2 MB"_s.arg(path).arg(maximumFileSize >> 20));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(maximumFileSize + 1);
+    if (bytes.size() > maximumFileSize || (bytes.isEmpty() && file.error() != QFile::NoError)) {
+        reportError(u"cannot read %1: %2"_s.arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
 
 QList<QCommandLineOption> options()
 {
@@ -20,10 +63,31 @@ bool isRequested(const QCommandLineParser &parser)
     return parser.isSet(u"check"_s);
 }
 
-int run(const QCommandLineParser &)
+int run(const QCommandLineParser &parser)
 {
-    qCritical("--check is not available yet");
-    return 2;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
+        reportError(u"expected TEXT_FILE and ANSWER_FILE"_s);
+        return 2;
+    }
+    const std::optional<QString> text = readText(files.at(0));
+    if (!text)
+        return 2;
+    const std::optional<QString> answer = readText(files.at(1));
+    if (!answer)
+        return 2;
+    const TextWords textWords = TextWords::fromText(*text);
+    CheckOptions options;
+    options.strictness = parser.isSet(u"exact"_s) ? Strictness::Exact : Strictness::Gist;
+    const RecitationResult result =
+        RecitationChecker::check(textWords, TextWords::fromText(*answer), options);
+    const QByteArray json =
+        QJsonDocument(RecitationJson::toJson(result, textWords)).toJson(QJsonDocument::Indented);
+    return std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout) ==
+                       std::size_t(json.size()) &&
+                   std::fflush(stdout) == 0
+               ? 0
+               : 2;
 }
 
 } // namespace CheckCommand

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// One word of a text as stored: its word core, where it stands and the form that counts
+// when every character counts.
+struct TextWord
+{
+    QString core;
+    // The core with the punctuation written against it (an opening quote before, a comma or
+    // a full stop after); whitespace ends it.
+    QString written;
+    // The text's own line, counted from 0; wrapping and fonts never change it.
+    int line = 0;
+    // Where the core starts in the text, in UTF-16 code units.
+    qsizetype position = 0;
+};
+
+// A run of whole lines of a text and the words on them.
+struct TextPart
+{
+    int firstLine = 0;
+    int lastLine = 0;
+    qsizetype firstWord = 0;
+    // One past the part's last word.
+    qsizetype endWord = 0;
+};
+
+// The words of a text in the order they are stored: the word cores that hold a letter or a
+// digit. Cores of symbols only (dashes, ornaments, emoji) are not said or typed from memory
+// and are left out. A word's place in this list is its index: the same for a text however it
+// is wrapped or shown, which is what results and their history are keyed by.
+class TextWords
+{
+public:
+    TextWords() = default;
+    static TextWords fromText(QStringView text);
+
+    qsizetype size() const { return m_words.size(); }
+    bool isEmpty() const { return m_words.isEmpty(); }
+    const TextWord &at(qsizetype index) const { return m_words.at(index); }
+    const QList<TextWord> &words() const { return m_words; }
+    // Lines of the text, counted as stored (a text without a line break has one).
+    int lineCount() const { return m_lineCount; }
+    // The index of the first word on or after the line; size() past the last word.
+    qsizetype firstWordOfLine(int line) const;
+    // The lines from first to last (both included), kept within the text.
+    TextPart part(int firstLine, int lastLine) const;
+
+    // True for a core that is recited: one with at least one letter or digit.
+    static bool isRecitable(QStringView core);
+
+private:
+    QList<TextWord> m_words;
+    int m_lineCount = 0;
+};
