@@ -19,6 +19,14 @@ void AppSession::start()
     m_loadedSettings = loaded.settings;
 
     note(m_collection.open(m_dataFolder.textsPath()));
+
+    if (const QString problem = m_progress.open(m_dataFolder.progressPath()); !problem.isEmpty())
+        m_startMessages.append(problem);
+    QList<ProgressStore::CollectionText> texts;
+    texts.reserve(m_collection.count());
+    for (qsizetype i = 0; i < m_collection.count(); ++i)
+        texts.append({m_collection.title(i), m_collection.text(i)});
+    m_progress.adoptChangedTexts(texts);
 }
 
 void AppSession::note(const FileResult &result)

@@ -2,6 +2,7 @@
 
 #include "collection/collection_store.h"
 #include "collection/data_folder.h"
+#include "progress/progress_store.h"
 #include "settings/settings.h"
 #include "storage/file_result.h"
 
@@ -9,9 +10,9 @@
 #include <QStringList>
 
 // What one run of the program keeps outside its windows: the data folder, the collection in
-// it, the settings read at start and the messages the start has for the user. The start runs
-// in the order a first start needs: the folder, the default collection (which drops the old
-// settings), the settings, the collection.
+// it, the settings read at start, the practice history and the messages the start has for the
+// user. The start runs in the order a first start needs: the folder, the default collection
+// (which drops the old settings), the settings, the collection, the history.
 class AppSession final
 {
 public:
@@ -24,6 +25,7 @@ public:
     const DataFolder &dataFolder() const { return m_dataFolder; }
     CollectionStore &collection() { return m_collection; }
     const CollectionStore &collection() const { return m_collection; }
+    ProgressStore &progress() { return m_progress; }
 
     // True when start() read a row from settings.dat that the window has yet to apply; a
     // fresh start keeps the initial look and centres the window instead.
@@ -43,6 +45,7 @@ private:
 
     DataFolder m_dataFolder;
     CollectionStore m_collection;
+    ProgressStore m_progress;
     Settings m_loadedSettings;
     bool m_settingsToApply = false;
     QStringList m_startMessages;
