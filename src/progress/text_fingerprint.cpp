@@ -1,6 +1,6 @@
 #include "progress/text_fingerprint.h"
 
-#include "practice/string_manager.h"
+#include "storage/utf8_codec.h"
 
 #include <QCryptographicHash>
 
@@ -8,7 +8,7 @@ namespace TextFingerprint {
 
 QByteArray of(QStringView text)
 {
-    return QCryptographicHash::hash(StringManager::toUtf8(text), QCryptographicHash::Sha1).toHex();
+    return QCryptographicHash::hash(Utf8Codec::encode(text), QCryptographicHash::Sha1).toHex();
 }
 
 } // namespace TextFingerprint
