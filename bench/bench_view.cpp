@@ -4,7 +4,7 @@
 // once.
 
 #include "app/ui/main_window.h"
-#include "app/ui/practice_controller.h"
+#include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "practice/reveal_lookup.h"
 #include "practice/ui/practice_view.h"

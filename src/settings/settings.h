@@ -14,6 +14,7 @@ struct Settings
     static constexpr int initialHeight = 600;
     static constexpr int minimumFontSize = 5;
     static constexpr int maximumFontSize = 20;
+    static constexpr int initialFontSize = 10;
     static constexpr int modeCount = 8;
     // The system's window background colour, in the stored colour form 0xFF000005.
     static constexpr qint32 systemWindowColor = qint32(0xFF000005u);
@@ -21,7 +22,7 @@ struct Settings
     // The window's bounds in its normal state; none means centred at the initial size.
     // Keep the loaded value when the window closes maximised or minimised.
     std::optional<QRect> geometry;
-    int fontSize = 10;
+    int fontSize = initialFontSize;
     bool maximized = false;
     int item = 0; // 0-based position in the collection list
     bool bold = false;

@@ -1,5 +1,4 @@
 #include "app/ui/main_window.h"
-#include "app/ui/practice_controller.h"
 #include "app/ui/practice_panel.h"
 #include "app/ui/title_strip.h"
 #include "collection/collection_store.h"
@@ -9,6 +8,7 @@
 #include "collection/ui/text_editor.h"
 #include "dialog_answerer.h"
 #include "practice/mode.h"
+#include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"

@@ -1,13 +1,12 @@
 #include "app/ui/main_window.h"
 
-#include "app/guarded.h"
 #include "app/ui/amount_track_bar.h"
 #include "app/ui/bottom_bar.h"
 #include "app/ui/hint_bubble.h"
 #include "app/ui/hint_tracker.h"
 #include "app/ui/key_dispatcher.h"
-#include "app/ui/practice_controller.h"
 #include "app/ui/practice_panel.h"
+#include "app/ui/practice_presenter.h"
 #include "app/ui/title_strip.h"
 #include "collection/ui/collection_browser.h"
 #include "collection/ui/collection_panels.h"
@@ -16,6 +15,8 @@
 #include "dialogs/ui/help_panel.h"
 #include "dialogs/ui/message_dialog.h"
 #include "export/html_writer.h"
+#include "practice/guarded.h"
+#include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
 #include "settings/color_scheme.h"
 #include "widgets/hint.h"
@@ -56,10 +57,11 @@ MainWindow::MainWindow(QWidget *parent)
     resize(800, 600);
 
     buildChrome();
-    m_practice = new PracticeController(m_panel, this);
+    m_practice = new PracticeSession(this);
+    m_presenter = new PracticePresenter(m_practice, m_panel, this);
     // A panel laid over the practice panel keeps the focus it has.
-    connect(m_practice, &PracticeController::rendered, this, &MainWindow::focusPracticeView);
-    connect(m_practice, &PracticeController::rendered, this, &MainWindow::rendered);
+    connect(m_presenter, &PracticePresenter::rendered, this, &MainWindow::focusPracticeView);
+    connect(m_presenter, &PracticePresenter::rendered, this, &MainWindow::rendered);
     layoutPass();
     startUp();
 
@@ -152,16 +154,13 @@ void MainWindow::connectKeys()
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
     connect(m_keyDispatcher, &KeyDispatcher::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
-                guarded("key", [&] {
-                    const Mode active = m_practice->engine().state().activeMode();
-                    execute(CommandTable::forKeyPress(key, modifiers, active, openPanels()));
-                });
+                const Mode active = m_practice->engine().state().activeMode();
+                execute(CommandTable::forKeyPress(key, modifiers, active, openPanels()));
             });
-    connect(m_keyDispatcher, &KeyDispatcher::keyReleased, this, [this](int key) {
-        guarded("key", [&] { execute(CommandTable::forKeyRelease(key, openPanels())); });
-    });
+    connect(m_keyDispatcher, &KeyDispatcher::keyReleased, this,
+            [this](int key) { execute(CommandTable::forKeyRelease(key, openPanels())); });
     connect(m_keyDispatcher, &KeyDispatcher::pointerMovedElsewhere, this,
-            [this] { m_practice->hideRevealBubble(); });
+            [this] { m_presenter->hideRevealBubble(); });
     qApp->installEventFilter(m_keyDispatcher);
 }
 
@@ -172,7 +171,7 @@ void MainWindow::startUp()
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     }
-    m_practice->refreshLineNumbers();
+    m_presenter->refreshLineNumbers();
 }
 
 void MainWindow::prepareFirstShow()
@@ -312,7 +311,7 @@ CommandTable::OpenPanels MainWindow::openPanels() const
 void MainWindow::setOptionsPanel(QWidget *panel)
 {
     m_optionsPanel = panel;
-    m_practice->setRevealBubbleCover(panel);
+    m_presenter->setRevealBubbleCover(panel);
     if (panel) {
         panel->hide();
         panel->setParent(m_panel);
@@ -501,7 +500,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
         resize(qMax(minimumWidth(), m_dragStartGeometry.width() + delta.x()),
                qMax(minimumHeight(), m_dragStartGeometry.height() + delta.y()));
     }
-    m_practice->hideRevealBubble();
+    m_presenter->hideRevealBubble();
     event->accept();
 }
 
@@ -545,7 +544,7 @@ void MainWindow::toggleBottomBar()
 {
     setUpdatesEnabled(false);
     m_panel->setBottomBarShown(!m_panel->isBottomBarShown());
-    m_practice->syncScrollBar();
+    m_presenter->syncScrollBar();
     emit hideHintRequested();
     setUpdatesEnabled(true);
 }
@@ -600,100 +599,102 @@ void MainWindow::executeIfAvailable(Command command)
 
 void MainWindow::execute(Command command)
 {
-    switch (command) {
-    case Command::None:
-        break;
-    case Command::Close:
-        close();
-        break;
-    case Command::HideHelp:
-        hideOverlay(Overlay::Help);
-        break;
-    case Command::ToggleFullScreen:
-        toggleFullScreen();
-        break;
-    case Command::ToggleBottomBar:
-        toggleBottomBar();
-        break;
-    case Command::OpenCollection:
-        m_collectionPanels->openBrowser();
-        break;
-    case Command::AddText:
-        m_collectionPanels->addFromClipboard();
-        break;
-    case Command::EditText:
-        m_collectionPanels->editCurrent();
-        break;
-    case Command::ShowHelp:
-        showHelp();
-        break;
-    case Command::OpenOptions:
-        openOptions();
-        break;
-    case Command::ExportView:
-        exportView();
-        break;
-    case Command::SelectShowAll:
-    case Command::SelectFirstLetter:
-    case Command::SelectFirstLetterBlanks:
-    case Command::SelectBlanks:
-    case Command::SelectCoverText:
-    case Command::SelectBeginnings:
-    case Command::SelectScrambleWords:
-    case Command::SelectScrambleInside:
-        m_practice->selectMode(CommandTable::modeSelectedBy(command).value_or(Mode::ShowAll));
-        break;
-    case Command::PreviousMode:
-        m_practice->stepModeCycle(-1);
-        break;
-    case Command::NextMode:
-        m_practice->stepModeCycle(+1);
-        break;
-    case Command::ToggleSpread:
-        m_practice->toggleSpread();
-        break;
-    case Command::IncreaseAmount:
-        m_practice->stepAmount(+1);
-        break;
-    case Command::DecreaseAmount:
-        m_practice->stepAmount(-1);
-        break;
-    case Command::StartQuickReveal:
-        m_practice->startQuickReveal();
-        break;
-    case Command::EndQuickReveal:
-        m_practice->endQuickReveal();
-        break;
-    case Command::ToggleLineNumbers:
-        pressOptionLabel(OptionsPanel::Option::LineNumbers);
-        break;
-    case Command::ToggleRevealWholeLine:
-        pressOptionLabel(OptionsPanel::Option::RevealWholeLine);
-        break;
-    case Command::ToggleRevealOnClick:
-        pressOptionLabel(OptionsPanel::Option::RevealOnClick);
-        break;
-    case Command::EnlargeFont:
-        m_practice->enlargeFont();
-        break;
-    case Command::ReduceFont:
-        m_practice->reduceFont();
-        break;
-    case Command::ResetFont:
-        m_practice->resetFont();
-        break;
-    // Each of these gets its handler from the subsystem that owns it.
-    case Command::Recite:
-    case Command::ReciteAloud:
-    case Command::OpenFiles:
-    case Command::PrintWorksheet:
-    case Command::Listen:
-    case Command::Rehearse:
-    case Command::DueTexts:
-    case Command::WeakWordsFirst:
-    case Command::ProgressPanel:
-        break;
-    }
+    guarded("command", [&] {
+        switch (command) {
+        case Command::None:
+            break;
+        case Command::Close:
+            close();
+            break;
+        case Command::HideHelp:
+            hideOverlay(Overlay::Help);
+            break;
+        case Command::ToggleFullScreen:
+            toggleFullScreen();
+            break;
+        case Command::ToggleBottomBar:
+            toggleBottomBar();
+            break;
+        case Command::OpenCollection:
+            m_collectionPanels->openBrowser();
+            break;
+        case Command::AddText:
+            m_collectionPanels->addFromClipboard();
+            break;
+        case Command::EditText:
+            m_collectionPanels->editCurrent();
+            break;
+        case Command::ShowHelp:
+            showHelp();
+            break;
+        case Command::OpenOptions:
+            openOptions();
+            break;
+        case Command::ExportView:
+            exportView();
+            break;
+        case Command::SelectShowAll:
+        case Command::SelectFirstLetter:
+        case Command::SelectFirstLetterBlanks:
+        case Command::SelectBlanks:
+        case Command::SelectCoverText:
+        case Command::SelectBeginnings:
+        case Command::SelectScrambleWords:
+        case Command::SelectScrambleInside:
+            m_practice->selectMode(CommandTable::modeSelectedBy(command).value_or(Mode::ShowAll));
+            break;
+        case Command::PreviousMode:
+            m_practice->stepModeCycle(-1);
+            break;
+        case Command::NextMode:
+            m_practice->stepModeCycle(+1);
+            break;
+        case Command::ToggleSpread:
+            m_practice->toggleSpread();
+            break;
+        case Command::IncreaseAmount:
+            m_practice->stepAmount(+1);
+            break;
+        case Command::DecreaseAmount:
+            m_practice->stepAmount(-1);
+            break;
+        case Command::StartQuickReveal:
+            m_practice->startQuickReveal();
+            break;
+        case Command::EndQuickReveal:
+            m_practice->endQuickReveal();
+            break;
+        case Command::ToggleLineNumbers:
+            pressOptionLabel(OptionsPanel::Option::LineNumbers);
+            break;
+        case Command::ToggleRevealWholeLine:
+            pressOptionLabel(OptionsPanel::Option::RevealWholeLine);
+            break;
+        case Command::ToggleRevealOnClick:
+            pressOptionLabel(OptionsPanel::Option::RevealOnClick);
+            break;
+        case Command::EnlargeFont:
+            m_practice->enlargeFont();
+            break;
+        case Command::ReduceFont:
+            m_practice->reduceFont();
+            break;
+        case Command::ResetFont:
+            m_practice->resetFont();
+            break;
+        // Each of these gets its handler from the subsystem that owns it.
+        case Command::Recite:
+        case Command::ReciteAloud:
+        case Command::OpenFiles:
+        case Command::PrintWorksheet:
+        case Command::Listen:
+        case Command::Rehearse:
+        case Command::DueTexts:
+        case Command::WeakWordsFirst:
+        case Command::ProgressPanel:
+            break;
+        }
+    });
 }
 
 // --- the panels laid over the practice panel ------------------------------------------------

@@ -19,14 +19,16 @@ class HintBubble;
 class HintTracker;
 class KeyDispatcher;
 class PictureButton;
-class PracticeController;
+class PracticePresenter;
+class PracticeSession;
 class PracticePanel;
 class PracticeView;
 
 // The frameless main window: its painted chrome, the practice panel in the middle, the side
 // toolbar, the panels laid over it, and the wiring that turns the mouse, the keys and the
 // panels' requests into commands. The session holds the collection and the settings; the
-// practice controller keeps the text on screen and the options of its look.
+// practice session holds the text on screen and the options of its look, and its presenter
+// keeps the practice panel in step with it.
 //
 // Other panels plug in here: the collection, editor and help panels as overlays that cover
 // the practice panel exactly (setOverlay), the options panel inside the practice panel
@@ -69,8 +71,8 @@ public:
 
     PracticePanel *practicePanel() const { return m_panel; }
     PracticeView *practiceView() const;
-    PracticeController &practice() { return *m_practice; }
-    const PracticeController &practice() const { return *m_practice; }
+    PracticeSession &practice() { return *m_practice; }
+    const PracticeSession &practice() const { return *m_practice; }
     // The data folder, the collection and the settings of this run.
     AppSession &session() { return m_session; }
     // The collection browser and the text editor laid over the practice panel.
@@ -161,7 +163,8 @@ private:
     void focusPracticeView();
 
     PracticePanel *m_panel = nullptr;
-    PracticeController *m_practice = nullptr;
+    PracticeSession *m_practice = nullptr;
+    PracticePresenter *m_presenter = nullptr;
     PictureButton *m_titlePicture = nullptr;      // Image2
     PictureButton *m_closeButton = nullptr;       // Image3
     PictureButton *m_fontLarger = nullptr;        // Image4

@@ -1,5 +1,7 @@
 #include "practice/ui/practice_view.h"
 
+#include "practice/practice_session.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -44,9 +46,7 @@ PracticeView::PracticeView(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont viewFont(u"Courier New"_s);
-    viewFont.setPointSize(10);
-    setFont(viewFont);
+    setFont(PracticeSession::initialFont());
 }
 
 void PracticeView::setLines(const QList<ShownLine> &lines)

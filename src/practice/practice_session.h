@@ -8,29 +8,30 @@
 #include <QByteArray>
 #include <QFont>
 #include <QObject>
-#include <QPoint>
-#include <QPointer>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class FontTextMeasure;
-class PracticePanel;
-class PracticeView;
 class RandomSource;
 struct ColorScheme;
 
-// Joins the practice engine to the practice panel it is shown in: it owns the engine, the text
-// on screen, the measure and the random source the engine renders with, and the display
-// options, and keeps the view, the reveal bubble, the scroll bar, the line numbers, the word
-// counter and the bottom bar's mode labels and track bar in step with them.
-class PracticeController final : public QObject
+// One practice session, without a widget: the engine with the measure and the random source it
+// renders with, the text on screen, the display options (font, colours, line numbers, the
+// reveal options), the quick reveal, and what of it the settings file keeps. Every change is
+// announced by a signal; the practice presenter keeps the widgets in step with them.
+class PracticeSession final : public QObject
 {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PracticeController)
+    Q_DISABLE_COPY_MOVE(PracticeSession)
 
 public:
-    explicit PracticeController(PracticePanel *panel, QObject *parent = nullptr);
-    ~PracticeController() override;
+    explicit PracticeSession(QObject *parent = nullptr);
+    ~PracticeSession() override;
+
+    // The font of a new session: the view's fixed-pitch face at the initial size.
+    static QFont initialFont();
 
     PracticeEngine &engine() { return m_engine; }
     const PracticeEngine &engine() const { return m_engine; }
@@ -39,16 +40,26 @@ public:
     QString currentTitle() const { return m_currentTitle; }
     QString currentText() const { return m_currentText; }
 
+    QFont font() const { return m_font; }
+    bool isBold() const { return m_font.bold(); }
+    bool isItalic() const { return m_font.italic(); }
+    int fontSize() const { return m_fontSize; }
     bool lineNumbers() const { return m_lineNumbers; }
     bool revealWholeLine() const { return m_revealWholeLine; }
     bool revealOnClick() const { return m_revealOnClick; }
-    bool isBold() const;
-    bool isItalic() const;
-    int fontSize() const { return m_fontSize; }
     qint32 fontColor() const { return m_fontColor; }
     qint32 backgroundColor() const { return m_backgroundColor; }
     int backgroundImageIndex() const { return m_backgroundImageIndex; }
     bool isQuickRevealActive() const { return m_quickRevealActive; }
+
+    // The view shows the plain display lines while the quick reveal is held and while the
+    // lines as laid out have not been rendered yet; the rendered lines otherwise.
+    bool showsPlainLines() const;
+    // The text of the lines the view shows, one string a line.
+    QStringList linesToShow() const;
+    // The word counter's caption.
+    QString counterCaption() const;
+
     // False until the start is over and while a render runs: a resize then lays nothing out.
     bool isReady() const { return m_ready; }
     // The start is over; from now on a resize lays the text out anew.
@@ -56,8 +67,8 @@ public:
 
     // For tests: a seeded generator.
     void setRandomSource(std::unique_ptr<RandomSource> random);
-    // The reveal bubble stays behind this panel while it is shown.
-    void setRevealBubbleCover(QWidget *cover);
+    // The width the display lines are wrapped to, asked for at each layout.
+    void setTextWidthSource(std::function<int()> source);
 
     // The stored look and practice state, written into the settings and read back at start,
     // while rendering is held.
@@ -72,6 +83,7 @@ public:
 public slots:
     void selectMode(Mode mode);
     void toggleSpread();
+    // The amount stays in its range; only a real change renders, with new hidden words.
     void setAmount(int amount);
     void stepAmount(int delta);
     // Up is -1, Down +1, wrapping round the eight modes.
@@ -94,46 +106,44 @@ public slots:
     void applyColorScheme(const ColorScheme &scheme);
     void setColors(qint32 fontColor, qint32 backgroundColor, int backgroundImageIndex);
 
-    void rebuildDisplayLines();
-    void render(bool newHiddenWords);
     // Lays the text out anew and renders as the event asks.
     void refresh(PracticeEvent event);
-    void hideRevealBubble();
-    void syncScrollBar();
-    void refreshLineNumbers();
 
 signals:
-    // After every render that reached the view.
+    void titleChanged(const QString &title);
+    void fontChanged(const QFont &font);
+    // Before and after a change of the font size, so that the view can keep its place.
+    void fontSizeChanging();
+    void fontSizeChanged(int size);
+    void colorsChanged();
+    void lineNumbersChanged(bool on);
+    void revealOnClickChanged(bool on);
+    void activeModeChanged(Mode mode);
+    void spreadEvenlyChanged(bool on);
+    // The amount or its range may have changed.
+    void amountChanged(int amount);
+    // The text was laid out anew; it shows plain until it is rendered.
+    void displayLinesChanged();
+    // Before and after every render that was not held.
+    void aboutToRender();
     void rendered();
+    void quickRevealChanged(bool active);
 
 private:
-    PracticeView *view() const;
-    void connectPanel();
-    void applyViewFont(const QFont &font);
-    QFont viewFont() const;
-    void showRenderedLines();
-    void syncAmountTrackBar();
-    void updateWordCounter();
-    void revealAt(QPoint position);
-    // Whether a point of the view may show the bubble: not left of the view or above its
-    // first line.
-    bool isRevealable(QPoint position) const;
-    void onViewMouseMoved(QPoint position);
-    void onViewMousePressed(QPoint position);
-    void onViewTopLineChanged(int topLine);
-    void onScrollBarMoved(int value);
-    void markActiveMode();
-
-    PracticePanel *m_panel = nullptr;
-    QPointer<QWidget> m_revealBubbleCover;
+    void rebuildDisplayLines();
+    void render(bool newHiddenWords);
+    void setFont(const QFont &font);
 
     PracticeEngine m_engine;
     std::unique_ptr<RandomSource> m_random;
     std::unique_ptr<FontTextMeasure> m_measure;
+    std::function<int()> m_textWidth;
     QString m_currentTitle;
     QString m_currentText;
     bool m_ready = false;
     bool m_quickRevealActive = false;
+    // The display lines as they are have been rendered.
+    bool m_linesRendered = false;
     struct WrapKey
     {
         QString text;
@@ -142,12 +152,12 @@ private:
         bool operator==(const WrapKey &) const = default;
     };
     WrapKey m_lastWrap;
-    QPoint m_lastHover;
 
+    QFont m_font;
+    int m_fontSize = Settings::initialFontSize;
     bool m_lineNumbers = true;
     bool m_revealWholeLine = false;
     bool m_revealOnClick = false;
-    int m_fontSize = 10;
     qint32 m_fontColor = 0;
     qint32 m_backgroundColor = Settings::systemWindowColor;
     int m_backgroundImageIndex = 1;
