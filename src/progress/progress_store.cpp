@@ -1,9 +1,10 @@
 #include "progress/progress_store.h"
 
 #include "progress/progress_writer.h"
-#include "progress/stored_words.h"
 #include "progress/text_fingerprint.h"
 #include "progress/word_mapping.h"
+#include "progress/word_numbers.h"
+#include "recite/text_words.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -215,7 +216,8 @@ void ProgressStore::recordLineOutcome(const QString &text, int line, bool known)
     const qint64 at = now();
     TextProgress &progress = entry(fingerprint);
     progress.lastPractisedAt = std::max(progress.lastPractisedAt, at);
-    const QList<int> words = known ? QList<int>() : StoredWords(text).wordsOnLine(line);
+    const QList<int> words =
+        known ? QList<int>() : WordNumbers::onLine(TextWords::fromText(text), line);
     queue([fingerprint, at, line, known, words](ProgressDatabase &db) {
         return db.addLineOutcome(fingerprint, at, line, known, words);
     });
@@ -285,7 +287,7 @@ void ProgressStore::adoptChangedTexts(const QList<CollectionText> &texts)
                 continue;
             const QList<int> mapping = WordMapping::newIndexOfOld(orphans.at(i).body, text->text);
             const double similarity =
-                WordMapping::similarity(mapping, StoredWords(text->text).count());
+                WordMapping::similarity(mapping, TextWords::fromText(text->text).size());
             const double needed = sameTitle ? sameTitleSimilarity : otherTitleSimilarity;
             if (similarity >= needed && similarity > bestSimilarity) {
                 best = i;

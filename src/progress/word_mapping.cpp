@@ -1,28 +1,25 @@
 #include "progress/word_mapping.h"
 
-#include "progress/stored_words.h"
-
-#include <QString>
-
-#include <dtl/dtl.hpp>
+#include "recite/recitation_checker.h"
+#include "recite/text_words.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace WordMapping {
 
 QList<int> newIndexOfOld(QStringView oldText, QStringView newText)
 {
-    const StoredWords before(oldText);
-    const StoredWords after(newText);
-    const std::vector<QString> a(before.words().cbegin(), before.words().cend());
-    const std::vector<QString> b(after.words().cbegin(), after.words().cend());
-    QList<int> mapping(before.count(), -1);
-    dtl::Diff<QString, std::vector<QString>> diff(a, b);
-    diff.compose();
-    for (const auto &[word, info] : diff.getSes().getSequence()) {
-        if (info.type == dtl::SES_COMMON)
-            mapping[qsizetype(info.beforeIdx - 1)] = int(info.afterIdx - 1);
+    // The recitation check aligns two versions of a text as it aligns a recitation: a kept or
+    // slightly changed word has its counterpart as the recited word.
+    const TextWords before = TextWords::fromText(oldText);
+    CheckOptions options;
+    options.strictness = Strictness::Exact;
+    const RecitationResult aligned =
+        RecitationChecker::check(before, TextWords::fromText(newText), options);
+    QList<int> mapping(before.size(), -1);
+    for (const RecitedWord &word : aligned.words) {
+        if (word.outcome == WordOutcome::Right || word.outcome == WordOutcome::Wrong)
+            mapping[word.index] = int(word.recitedIndex);
     }
     return mapping;
 }

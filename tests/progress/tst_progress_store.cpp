@@ -1,6 +1,7 @@
 #include "progress/progress_store.h"
-#include "progress/stored_words.h"
 #include "progress/text_fingerprint.h"
+#include "progress/word_numbers.h"
+#include "recite/text_words.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -150,7 +151,7 @@ private slots:
         store.recordLineOutcome(poem, 1, false);
         store.recordLineOutcome(poem, 2, true);
         const TextHistory history = store.history(TextFingerprint::of(poem));
-        const QList<int> line1 = StoredWords(poem).wordsOnLine(1);
+        const QList<int> line1 = WordNumbers::onLine(TextWords::fromText(poem), 1);
         QCOMPARE(line1.size(), 6);
         QCOMPARE(history.wordWeights.size(), line1.last() + 1);
         for (int word = 0; word < history.wordWeights.size(); ++word)
