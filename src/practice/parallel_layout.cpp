@@ -1,15 +1,18 @@
 #include "practice/parallel_layout.h"
 
 #include "practice/display_layout.h"
+#include "practice/width_cache.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
+#include <QReadLocker>
 #include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -19,52 +22,37 @@ namespace {
 // breaker.
 constexpr qreal fitMargin = 4;
 
-// Characters whose width may depend on where they stand (tabs, controls, soft hyphens) or that
-// need more than one code unit; a paragraph holding one goes to the line breaker.
+// Characters of scripts whose runs shape the same whether measured in parts or whole: Latin,
+// its punctuation and currency signs. Anything else (complex scripts, whose neighbours such as
+// digits and blanks shape as part of the script's run and in its font; tabs, controls, soft
+// hyphens, characters of two code units) sends the paragraph to the line breaker.
 bool isPlainCharacter(char16_t c)
 {
-    return c >= 0x20 && c < 0xD800 && c != 0x00AD && c != 0x2028 && c != 0x2029;
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250 && c != 0xAD) ||
+           (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F) ||
+           (c >= 0x20A0 && c < 0x20C0);
 }
-
-// The widths of parts in one font, kept by each thread from one layout to the next: a resize
-// lays the same words out again. Keyed by the font's description, which is all a thread of the
-// pool knows of the font. The keys look into strings of their own, whose characters stay put
-// while the list of them grows.
-struct PartWidths
-{
-    QString font;
-    QStringList parts;
-    QHash<QStringView, qreal> widths;
-};
-
-constexpr qsizetype partWidthLimit = 100000;
 
 // Lays one piece of text out paragraph by paragraph, as the practice view's layout does, but
 // takes a paragraph that plainly fits as one line without breaking it. The widths of its parts
-// (each a run of non-blanks with the blanks behind it) repeat a lot and are remembered, in the
-// thread's store when the font is the one its description gives.
+// (each a run of non-blanks with the blanks behind it) repeat a lot; they come from the font's
+// width cache, read under its lock for the whole piece, and what is measured anew is kept
+// apart and merged into the cache once every piece is done.
 class PieceLayout
 {
 public:
-    PieceLayout(const QFont &font, const QString &description, qreal width)
+    PieceLayout(const QFont &font, WidthCache &cache, qreal width)
         : m_metrics(font)
         , m_width(width >= 1 ? width : 1)
+        , m_cache(cache)
     {
         DisplayLayout::setUpLineBreaker(m_breaker, font);
-        if (!description.isEmpty()) {
-            thread_local PartWidths shared;
-            if (shared.font != description || shared.widths.size() > partWidthLimit) {
-                shared.widths.clear();
-                shared.parts.clear();
-                shared.font = description;
-            }
-            m_store = &shared;
-        }
     }
 
     // Appends the display lines of the text, without the blank line in front.
     void wrap(QStringView text, QStringList &lines)
     {
+        QReadLocker locker(&m_cache.lock());
         DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
             if (!paragraph.isEmpty() && plainlyFits(paragraph))
                 lines.append(paragraph.toString());
@@ -73,9 +61,16 @@ public:
         });
     }
 
+    const WidthCache::Table &measured() const { return m_measured; }
+
 private:
     bool plainlyFits(QStringView text)
     {
+        // Whatever the parts, a paragraph of more characters than pixels cannot fit.
+        if (text.size() > m_width)
+            return false;
+        if (const std::optional<qreal> pitched = m_cache.fixedPitchAdvance(text))
+            return *pitched <= m_width - fitMargin;
         qreal sum = 0;
         qsizetype partStart = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
@@ -95,31 +90,36 @@ private:
 
     qreal partWidth(QStringView part)
     {
-        const auto found = m_store->widths.constFind(part);
-        if (found != m_store->widths.constEnd())
-            return found.value();
-        m_store->parts.append(part.toString());
-        const QString &key = m_store->parts.constLast();
+        if (const std::optional<qreal> known = m_cache.find(part))
+            return *known;
+        if (const std::optional<qreal> known = m_measured.find(part))
+            return *known;
+        if (m_measured.size() >= WidthCache::entryLimit)
+            m_measured.clear();
+        const QString key = part.toString();
         const qreal w = m_metrics.horizontalAdvance(key);
-        m_store->widths.insert(QStringView(key), w);
+        m_measured.insert(key, w);
         return w;
     }
 
     QFontMetricsF m_metrics;
     qreal m_width;
     QTextLayout m_breaker;
-    PartWidths m_own;
-    PartWidths *m_store = &m_own;
+    WidthCache &m_cache;
+    WidthCache::Table m_measured;
 };
 
-// The font's description when it gives back the font itself, so that widths measured in it
-// may be shared; empty otherwise.
-QString describe(const QFont &font)
+// A font of its own for a thread of the pool, with every attribute of the given one: copies of
+// one font share a private part whose engine cache belongs to one thread at a time. A size set
+// anew is what makes the copy's own.
+QFont ownCopy(const QFont &font)
 {
-    const QString description = font.toString();
-    QFont described;
-    described.fromString(description);
-    return described == font ? description : QString();
+    QFont copy(font);
+    if (font.pixelSize() > 0)
+        copy.setPixelSize(font.pixelSize());
+    else
+        copy.setPointSizeF(font.pointSizeF());
+    return copy;
 }
 
 } // namespace
@@ -129,10 +129,12 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
 {
     if (pieces <= 0)
         pieces = qBound(1, QThread::idealThreadCount(), maximumPieces);
-    const QString description = describe(font);
+    const std::shared_ptr<WidthCache> cache = WidthCache::forFont(font);
     if (pieces == 1 || text.size() < minimumParallelSize) {
         QStringList lines(QString{});
-        PieceLayout(font, description, width).wrap(text, lines);
+        PieceLayout piece(font, *cache, width);
+        piece.wrap(text, lines);
+        cache->merge(piece.measured());
         return lines;
     }
 
@@ -154,24 +156,28 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
     if (start < all.size())
         parts.push_back(all.sliced(start));
 
-    // The program's thread pool keeps its threads for a while, and with them the font caches
-    // each thread builds up: a resize need not load the font again. Each thread gets a font of
-    // its own; the caches behind it are per thread anyway. The first piece is laid out here.
-    const QString fontDescription = font.toString();
-    // A thread of the pool makes the font from its description, so its widths may be shared.
+    // The program's thread pool keeps its threads for a while, and with them the font engines
+    // each thread builds up: a resize need not load the font again. The first piece is laid out
+    // here.
+    std::vector<QFont> fonts;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        fonts.push_back(i == 0 ? font : ownCopy(font));
     std::vector<QStringList> results(parts.size());
+    std::vector<std::unique_ptr<PieceLayout>> layouts(parts.size());
     QSemaphore done;
     QThreadPool *pool = QThreadPool::globalInstance();
     for (std::size_t i = 1; i < parts.size(); ++i) {
         pool->start([&, i] {
-            QFont local;
-            local.fromString(fontDescription);
-            PieceLayout(local, fontDescription, width).wrap(parts[i], results[i]);
+            layouts[i] = std::make_unique<PieceLayout>(fonts[i], *cache, width);
+            layouts[i]->wrap(parts[i], results[i]);
             done.release();
         });
     }
-    PieceLayout(font, description, width).wrap(parts.front(), results.front());
+    layouts[0] = std::make_unique<PieceLayout>(fonts[0], *cache, width);
+    layouts[0]->wrap(parts.front(), results.front());
     done.acquire(int(parts.size()) - 1);
+    for (const auto &layout : layouts)
+        cache->merge(layout->measured());
 
     QStringList lines(QString{});
     qsizetype total = 1;

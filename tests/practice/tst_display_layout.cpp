@@ -3,7 +3,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +22,9 @@ private slots:
     void wrapsAtWordsThenAnywhere();
     void manyLines_andOneHugeLine();
     void fontMeasure_matchesTheFont();
+    void longParagraph_givesTheLinesOfOnePass_data();
+    void longParagraph_givesTheLinesOfOnePass();
+    void wordWiderThanFixedPointWidths_isWrapped();
 
 private:
     QFont m_font;
@@ -92,6 +97,98 @@ void TstDisplayLayout::fontMeasure_matchesTheFont()
         QCOMPARE(measure.width(token), qRound(metrics.horizontalAdvance(token)));
     }
     QCOMPARE(measure.width(QString()), 0);
+}
+
+namespace {
+
+// The line breaker over the whole paragraph at once, as the view laid text out before long
+// paragraphs went in pieces.
+QStringList onePass(const QString &paragraph, const QFont &font, qreal width)
+{
+    QStringList lines;
+    QTextLayout layout;
+    DisplayLayout::setUpLineBreaker(layout, font);
+    layout.setText(paragraph);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(paragraph.sliced(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Words drawn from `words` joined by blanks, with an unbreakable run of `runLength` characters
+// now and then, `length` characters in all.
+QString paragraphOf(const QStringList &words, qsizetype length, qsizetype runLength = 0)
+{
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < length) {
+        if (runLength > 0 && random.bounded(40) == 0)
+            text += QString(runLength, u'z') + u' ';
+        text += words.at(random.bounded(int(words.size()))) + u' ';
+    }
+    return text.left(length);
+}
+
+} // namespace
+
+void TstDisplayLayout::longParagraph_givesTheLinesOfOnePass_data()
+{
+    QTest::addColumn<QString>("paragraph");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("width");
+    const QStringList latin{u"the"_s,      u"river"_s, u"naïve"_s, u"well-known"_s, u"—"_s,
+                            u"whisper,"_s, u"1990"_s,  u"a"_s,     u"élan;"_s,      u"forgotten"_s};
+    QTest::newRow("prose, fixed pitch")
+        << paragraphOf(latin, 30000) << u"Courier New"_s << qreal(616);
+    QTest::newRow("prose, proportional") << paragraphOf(latin, 30000) << u"Arial"_s << qreal(500);
+    QTest::newRow("prose, narrow") << paragraphOf(latin, 12000) << u"Arial"_s << qreal(37);
+    QTest::newRow("one unbreakable run") << QString(20000, u'x') << u"Courier New"_s << qreal(616);
+    QTest::newRow("runs longer than a line among words")
+        << paragraphOf(latin, 30000, 900) << u"Arial"_s << qreal(300);
+    QTest::newRow("blanks every few thousand")
+        << QString(QString(3000, u'q') + u' ').repeated(8) << u"Courier New"_s << qreal(400);
+    QTest::newRow("no blanks, ideographs")
+        << QString(u"日本語の文章は空白なしで続く。"_s).repeated(800) << u"Arial"_s << qreal(450);
+    QTest::newRow("Devanagari with digits")
+        << paragraphOf({u"नमस्ते"_s, u"0000000000"_s, u"क्षत्रिय"_s, u"हिन्दी"_s, u"42"_s}, 20000)
+        << u"Courier New"_s << qreal(300);
+    QTest::newRow("Hebrew and Latin")
+        << paragraphOf({u"שלום"_s, u"עולם"_s, u"and"_s, u"peace"_s, u"(1)"_s}, 20000) << u"Arial"_s
+        << qreal(333);
+    QTest::newRow("tabs") << paragraphOf({u"a\tb"_s, u"\tcol"_s, u"word"_s}, 20000)
+                          << u"Courier New"_s << qreal(400);
+}
+
+void TstDisplayLayout::longParagraph_givesTheLinesOfOnePass()
+{
+    QFETCH(QString, paragraph);
+    QFETCH(QString, family);
+    QFETCH(qreal, width);
+    QFont font(family);
+    font.setPointSize(10);
+    QStringList expected{QString()};
+    expected.append(onePass(paragraph, font, width));
+    const QStringList lines = DisplayLayout::wrapDisplayLines(paragraph, font, width);
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(lines, expected);
+}
+
+void TstDisplayLayout::wordWiderThanFixedPointWidths_isWrapped()
+{
+    // More pixels than the line breaker's fixed-point widths hold (2^31 / 64).
+    QFont font(u"Courier New"_s);
+    font.setPixelSize(1000);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(u'x');
+    const qsizetype length = qsizetype(40e6 / advance);
+    const QString word(length, u'x');
+    const qreal width = 20 * advance + 1;
+    const QStringList lines = DisplayLayout::wrapDisplayLines(word, font, width);
+    QCOMPARE(lines.size(), 1 + (length + 19) / 20);
+    QCOMPARE(lines.at(1), QString(20, u'x'));
+    QCOMPARE(lines.mid(1).join(QString()).size(), length);
 }
 
 QTEST_MAIN(TstDisplayLayout)

@@ -2,6 +2,7 @@
 #include "practice/parallel_layout.h"
 
 #include <QFont>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,10 @@ class TestParallelLayout : public QObject
 private slots:
     void pieces_giveTheSameLinesAsOnePass_data();
     void pieces_giveTheSameLinesAsOnePass();
+    void shortcut_fallsBackWhereItCannotBeExact_data();
+    void shortcut_fallsBackWhereItCannotBeExact();
+    void threads_getTheWholeFont_data();
+    void threads_getTheWholeFont();
 };
 
 void TestParallelLayout::pieces_giveTheSameLinesAsOnePass_data()
@@ -97,6 +102,89 @@ void TestParallelLayout::pieces_giveTheSameLinesAsOnePass()
     const QStringList parallel = ParallelLayout::wrapDisplayLines(text, font, width, pieces);
     QCOMPARE(parallel.size(), serial.size());
     QCOMPARE(parallel, serial);
+}
+
+namespace {
+
+// Paragraphs of words drawn from `words`, each of up to `most` words, `count` of them.
+QString paragraphsOf(const QStringList &words, int count, int most, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    for (int p = 0; p < count; ++p) {
+        const int n = 1 + random.bounded(most);
+        for (int w = 0; w < n; ++w)
+            text += words.at(random.bounded(int(words.size()))) + (w + 1 < n ? u" "_s : u""_s);
+        text += u"\r\n"_s;
+    }
+    return text;
+}
+
+} // namespace
+
+void TestParallelLayout::shortcut_fallsBackWhereItCannotBeExact_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");
+    // A word of a complex script followed by digits, which shape as part of its run, at every
+    // width around the one where it just fits.
+    const QString atEveryWidth = u"नमस 0000000000\r\n"_s.repeated(20);
+    QTest::newRow("Devanagari and digits") << atEveryWidth << u"Courier New"_s;
+    QTest::newRow("Hindi paragraphs with digits")
+        << paragraphsOf({u"नमस्ते"_s, u"भारत"_s, u"क्षमा"_s, u"2024"_s, u"१२३"_s, u"और"_s}, 400, 12, 1)
+        << u"Courier New"_s;
+    QTest::newRow("Arabic with digits")
+        << paragraphsOf({u"مرحبا"_s, u"بالعالم"_s, u"123"_s, u"،"_s}, 400, 12, 2) << u"Arial"_s;
+    QTest::newRow("Thai and Latin")
+        << paragraphsOf({u"สวัสดี"_s, u"ครับ"_s, u"ok"_s, u"42"_s}, 400, 12, 3) << u"Arial"_s;
+    QTest::newRow("Greek and Cyrillic")
+        << paragraphsOf({u"καλημέρα"_s, u"κόσμε"_s, u"привет"_s, u"мир"_s, u"7"_s}, 400, 12, 4)
+        << u"Courier New"_s;
+    QTest::newRow("combining marks")
+        << paragraphsOf({u"e\u0301te\u0301"_s, u"cafe\u0301"_s, u"plain"_s}, 400, 14, 5)
+        << u"Arial"_s;
+}
+
+void TestParallelLayout::shortcut_fallsBackWhereItCannotBeExact()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    QFont font(family);
+    font.setPointSize(10);
+    for (qreal width = 134; width <= 181; width += 1) {
+        QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 4),
+                 DisplayLayout::wrapDisplayLines(text, font, width));
+    }
+}
+
+void TestParallelLayout::threads_getTheWholeFont_data()
+{
+    QTest::addColumn<bool>("kerning");
+    QTest::addColumn<int>("hinting");
+    QTest::addColumn<qreal>("letterSpacing");
+    QTest::newRow("kerning off") << false << int(QFont::PreferDefaultHinting) << qreal(0);
+    QTest::newRow("no hinting") << true << int(QFont::PreferNoHinting) << qreal(0);
+    QTest::newRow("full hinting, no kerning") << false << int(QFont::PreferFullHinting) << qreal(0);
+    QTest::newRow("letter spacing") << true << int(QFont::PreferDefaultHinting) << qreal(1.5);
+}
+
+void TestParallelLayout::threads_getTheWholeFont()
+{
+    QFETCH(bool, kerning);
+    QFETCH(int, hinting);
+    QFETCH(qreal, letterSpacing);
+    QFont font(u"Arial"_s);
+    font.setPointSize(11);
+    font.setKerning(kerning);
+    font.setHintingPreference(QFont::HintingPreference(hinting));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    // Kerning pairs in words long enough to bring lines close to the width.
+    const QString text = paragraphsOf(
+        {u"AVAVAV"_s, u"WAYWARD"_s, u"ToTo."_s, u"LYNX"_s, u"Yo,"_s, u"PAVILION"_s}, 1000, 20, 6);
+    for (qreal width : {150.0, 301.0, 455.0}) {
+        QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 6),
+                 DisplayLayout::wrapDisplayLines(text, font, width));
+    }
 }
 
 QTEST_MAIN(TestParallelLayout)

@@ -1,0 +1,128 @@
+#include "practice/width_cache.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <vector>
+
+namespace {
+
+// Characters of scripts that shape one character at a time, and their punctuation: only these
+// may be measured by count. Combining marks, controls and the soft hyphen are not among them.
+bool mayBePitched(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250 && c != 0xAD) ||
+           (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F);
+}
+
+struct Registry
+{
+    QMutex mutex;
+    // Most recently used last.
+    std::vector<std::shared_ptr<WidthCache>> caches;
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+WidthCache::WidthCache(const QFont &font)
+    : m_font(font)
+{
+    if (!QFontInfo(font).fixedPitch())
+        return;
+    const QFontMetricsF metrics(font);
+    m_pitch = metrics.horizontalAdvance(QChar(u'x'));
+    if (m_pitch <= 0)
+        return;
+    for (char16_t c = 0; c < tableEnd; ++c) {
+        // A character the font lacks comes from another font, of another pitch.
+        m_pitched[c] = mayBePitched(c) && metrics.inFont(QChar(c)) &&
+                       metrics.horizontalAdvance(QChar(c)) == m_pitch;
+    }
+}
+
+std::shared_ptr<WidthCache> WidthCache::forFont(const QFont &font)
+{
+    Registry &r = registry();
+    QMutexLocker locker(&r.mutex);
+    for (auto it = r.caches.begin(); it != r.caches.end(); ++it) {
+        if ((*it)->font() == font) {
+            std::shared_ptr<WidthCache> found = *it;
+            r.caches.erase(it);
+            r.caches.push_back(found);
+            return found;
+        }
+    }
+    auto made = std::make_shared<WidthCache>(font);
+    if (int(r.caches.size()) >= fontLimit)
+        r.caches.erase(r.caches.begin());
+    r.caches.push_back(made);
+    return made;
+}
+
+void WidthCache::dropAll()
+{
+    Registry &r = registry();
+    QMutexLocker locker(&r.mutex);
+    r.caches.clear();
+}
+
+std::optional<qreal> WidthCache::fixedPitchAdvance(QStringView text) const
+{
+    if (m_pitch <= 0)
+        return std::nullopt;
+    for (QChar c : text) {
+        if (c.unicode() >= tableEnd || !m_pitched[c.unicode()])
+            return std::nullopt;
+    }
+    return m_pitch * qreal(text.size());
+}
+
+void WidthCache::Table::take(const Table &other)
+{
+    for (qsizetype i = 0; i < other.m_texts.size(); ++i) {
+        // The list shares the other table's strings, so their characters stay where its keys
+        // look.
+        const QString &text = other.m_texts.at(i);
+        if (!m_advances.contains(QStringView(text))) {
+            m_texts.append(text);
+            m_advances.insert(QStringView(m_texts.constLast()),
+                              other.m_advances.value(QStringView(text)));
+        }
+    }
+}
+
+void WidthCache::merge(const Table &measured)
+{
+    if (measured.size() == 0)
+        return;
+    QWriteLocker locker(&m_lock);
+    if (m_table.size() + measured.size() > entryLimit)
+        m_table.clear();
+    m_table.take(measured);
+}
+
+qreal WidthCache::advance(const QString &text, const QFontMetricsF &metrics)
+{
+    if (const std::optional<qreal> pitched = fixedPitchAdvance(text))
+        return *pitched;
+    {
+        QReadLocker locker(&m_lock);
+        if (const std::optional<qreal> known = m_table.find(text))
+            return *known;
+    }
+    const qreal measured = metrics.horizontalAdvance(text);
+    QWriteLocker locker(&m_lock);
+    if (m_table.size() >= entryLimit)
+        m_table.clear();
+    if (!m_table.find(text))
+        m_table.insert(text, measured);
+    return measured;
+}

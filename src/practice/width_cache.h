@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+class QFontMetricsF;
+
+// The advances of the texts measured in one font, shared by the quick layout's threads and the
+// render, and kept for the last few fonts used, so that going back to a font size measures
+// nothing anew. In a fixed-pitch font a text of characters that all have the font's one advance
+// is not looked up at all: its advance is the character count times that advance.
+class WidthCache
+{
+public:
+    explicit WidthCache(const QFont &font);
+
+    // The cache of the font, made when first asked for. Thread-safe.
+    static std::shared_ptr<WidthCache> forFont(const QFont &font);
+    // Forgets every font's widths (benchmarks measure a font met for the first time).
+    static void dropAll();
+
+    // How many fonts are kept.
+    static constexpr int fontLimit = 8;
+    // Enough for the distinct tokens of a very long text; beyond it the cache starts over.
+    static constexpr qsizetype entryLimit = 200000;
+
+    const QFont &font() const { return m_font; }
+
+    // The advance by character count, when the shortcut is exact for every character.
+    std::optional<qreal> fixedPitchAdvance(QStringView text) const;
+
+    // The advance of the text, measured with the caller's metrics of this font when it is not
+    // known yet. Thread-safe.
+    qreal advance(const QString &text, const QFontMetricsF &metrics);
+
+    // Advances by text. The keys look into strings of the table's own, whose characters stay
+    // put while the list of them grows.
+    class Table
+    {
+    public:
+        std::optional<qreal> find(QStringView text) const
+        {
+            const auto found = m_advances.constFind(text);
+            if (found == m_advances.constEnd())
+                return std::nullopt;
+            return found.value();
+        }
+        void insert(const QString &text, qreal advance)
+        {
+            m_texts.append(text);
+            m_advances.insert(QStringView(m_texts.constLast()), advance);
+        }
+        qsizetype size() const { return m_advances.size(); }
+        void clear()
+        {
+            m_advances.clear();
+            m_texts.clear();
+        }
+        // Every text the other table has and this one has not.
+        void take(const Table &other);
+
+    private:
+        QStringList m_texts;
+        QHash<QStringView, qreal> m_advances;
+    };
+
+    // For a batch of look-ups on one thread while others read too: the caller holds the read
+    // lock, looks up with find(), and hands what it measured to merge() once it let go.
+    QReadWriteLock &lock() { return m_lock; }
+    std::optional<qreal> find(QStringView text) const { return m_table.find(text); }
+    void merge(const Table &measured);
+
+private:
+    // The characters below this whose advance is the fixed pitch.
+    static constexpr char16_t tableEnd = 0x2060;
+
+    QFont m_font;
+    qreal m_pitch = 0;
+    std::array<bool, tableEnd> m_pitched{};
+    mutable QReadWriteLock m_lock;
+    Table m_table;
+};
