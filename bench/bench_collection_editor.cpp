@@ -5,6 +5,7 @@
 #include "collection/ui/text_editor.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -50,14 +51,26 @@ void BM_ReadBack(benchmark::State &state)
         benchmark::DoNotOptimize(editor.text());
 }
 
+// Adding a text to a collection of the same 20 texts every time (restored while the clock is
+// stopped), and the save that follows.
 void BM_AddAndSave(benchmark::State &state)
 {
     const QString text = generatedText(state.range(0), false);
     QTemporaryDir dir;
+    const QString seedPath = dir.filePath(u"seed.dat"_s);
+    const QString path = dir.filePath(u"texts.dat"_s);
+    {
+        CollectionStore seed;
+        seed.open(seedPath);
+        for (int i = 0; i < 20; ++i)
+            seed.add(u"Text "_s + QString::number(i), generatedText(10'000, false));
+    }
     for (auto _ : state) {
         state.PauseTiming();
+        QFile::remove(path);
+        QFile::copy(seedPath, path);
         CollectionStore store;
-        store.open(dir.filePath(u"texts.dat"_s));
+        store.open(path);
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.add(u"Untitled"_s, text).ok());
     }

@@ -1,6 +1,6 @@
-// The practice engine on texts of three sizes: the word list, the selection of hidden words and
-// a whole render, against the one layout of the text that any view has to pay for (the quick
-// layout the program uses).
+// The practice engine on texts of three sizes and two kinds: the layout, the word list, the
+// selection of hidden words and a whole render in every mode, against one plain QTextLayout
+// pass over the whole text (the layout rules the quick layout must give back).
 
 #include "practice/display_layout.h"
 #include "practice/fixed_pitch_measure.h"
@@ -13,13 +13,14 @@
 
 #include <QFont>
 #include <QGuiApplication>
-#include <QRandomGenerator>
+#include <QHash>
 
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using BenchSupport::TextKind;
 
 namespace {
 
@@ -38,15 +39,18 @@ struct Sample
     QStringList lines;
 };
 
-const Sample &sample(int kilobytes)
+const Sample &sample(benchmark::State &state)
 {
+    const int kilobytes = int(state.range(0));
+    const auto kind = TextKind(state.range(1));
     static QHash<int, Sample> samples;
-    auto found = samples.find(kilobytes);
+    const int key = kilobytes * 2 + int(kind);
+    auto found = samples.find(key);
     if (found == samples.end()) {
         Sample s;
-        s.text = BenchSupport::generatedText(qsizetype(kilobytes) * 1024);
-        s.lines = ParallelLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
-        found = samples.insert(kilobytes, s);
+        s.text = BenchSupport::generatedText(qsizetype(kilobytes) * 1024, false, kind);
+        s.lines = DisplayLayout::wrapDisplayLines(s.text, viewFont(), layoutWidth);
+        found = samples.insert(key, s);
     }
     return found.value();
 }
@@ -57,10 +61,10 @@ void setCounters(benchmark::State &state, const Sample &s)
     state.SetBytesProcessed(int64_t(state.iterations()) * s.text.size());
 }
 
-// The cost any view pays: one pass of QTextLayout over the whole text.
+// One pass of QTextLayout over the whole text.
 void BM_Layout(benchmark::State &state)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     const QFont font = viewFont();
     for (auto _ : state)
         benchmark::DoNotOptimize(DisplayLayout::wrapDisplayLines(s.text, font, layoutWidth));
@@ -70,7 +74,7 @@ void BM_Layout(benchmark::State &state)
 // What the program itself runs: the same lines, from the quick layout.
 void BM_QuickLayout(benchmark::State &state)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     const QFont font = viewFont();
     for (auto _ : state)
         benchmark::DoNotOptimize(ParallelLayout::wrapDisplayLines(s.text, font, layoutWidth));
@@ -79,16 +83,18 @@ void BM_QuickLayout(benchmark::State &state)
 
 void BM_WordList(benchmark::State &state)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(WordList::build(s.lines));
-    state.counters["entries"] = double(WordList::build(s.lines).size());
+    const WordList words = WordList::build(s.lines);
+    state.counters["entries"] = double(words.size());
+    state.counters["distinct"] = double(words.distinctTokens().size());
     setCounters(state, s);
 }
 
 void BM_Selection(benchmark::State &state)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     const qsizetype count = WordList::build(s.lines).size();
     SeededRandomSource random(1);
     for (auto _ : state)
@@ -96,14 +102,14 @@ void BM_Selection(benchmark::State &state)
     setCounters(state, s);
 }
 
-// A whole render with new hidden words; range(1) is the mode index.
+// A whole render with new hidden words; range(2) is the mode index, range(3) the amount.
 void renderBenchmark(benchmark::State &state, const TextMeasure &measure)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     PracticeEngine engine;
     engine.setDisplayLines(s.lines);
-    engine.state().selectMode(Modes::fromIndex(int(state.range(1))));
-    engine.state().setAmount(5);
+    engine.state().selectMode(Modes::fromIndex(int(state.range(2))));
+    engine.state().setAmount(int(state.range(3)));
     SeededRandomSource random(1);
     for (auto _ : state) {
         engine.render(true, measure, random);
@@ -123,13 +129,13 @@ void BM_RenderFont(benchmark::State &state)
     renderBenchmark(state, measure);
 }
 
-// The first render after a font change, with no widths remembered yet.
+// The first render in a font, with no widths remembered yet.
 void BM_RenderFontCold(benchmark::State &state)
 {
-    const Sample &s = sample(int(state.range(0)));
+    const Sample &s = sample(state);
     PracticeEngine engine;
     engine.setDisplayLines(s.lines);
-    engine.state().selectMode(Modes::fromIndex(int(state.range(1))));
+    engine.state().selectMode(Mode::CoverText);
     engine.state().setAmount(5);
     SeededRandomSource random(1);
     for (auto _ : state) {
@@ -140,15 +146,33 @@ void BM_RenderFontCold(benchmark::State &state)
     setCounters(state, s);
 }
 
+// A paragraph of one unbreakable run of range(0) characters, against as many characters of
+// the benchmark text in one paragraph (range(1) 1).
+void BM_LongWord(benchmark::State &state)
+{
+    const qsizetype length = state.range(0);
+    const QString text = state.range(1) != 0
+                             ? BenchSupport::generatedText(length, true).left(length)
+                             : QString(length, u'x');
+    const QFont font = viewFont();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParallelLayout::wrapDisplayLines(text, font, layoutWidth));
+    state.SetBytesProcessed(int64_t(state.iterations()) * length);
+}
+
 } // namespace
 
 BENCHMARK(BM_Layout)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_QuickLayout)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_WordList)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Selection)->Apply(BenchSupport::sizes);
-BENCHMARK(BM_RenderFixedPitch)->Apply(BenchSupport::sizesAndModes);
-BENCHMARK(BM_RenderFont)->Apply(BenchSupport::sizesAndModes);
-BENCHMARK(BM_RenderFontCold)->Apply(BenchSupport::sizesAndModes);
+BENCHMARK(BM_RenderFixedPitch)->Apply(BenchSupport::sizesModesAndAmounts);
+BENCHMARK(BM_RenderFont)->Apply(BenchSupport::sizesModesAndAmounts);
+BENCHMARK(BM_RenderFontCold)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_LongWord)
+    ->ArgNames({"chars", "ordinary"})
+    ->ArgsProduct({{100'000, 400'000, 1'000'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,19 +1,22 @@
-// The practice view in the main window: a mode change, a resize and a hover look-up on the
-// 2 KB poem and the 200 KB text of the engine benchmark (and the 2 MB text for the huge-text
-// case), against a QPlainTextEdit that shows the same plain text at the same size and paints
-// once.
+// The practice view in the main window against QPlainTextEdit doing the nearest operation in the
+// same run, on texts of three sizes and two kinds: a mode change or amount against a
+// setPlainText of the text, a font-size change against its zoom, a resize against its resize, a
+// scroll by a page against its scroll, each followed by one paint. Run with
+// --benchmark_repetitions and --benchmark_enable_random_interleaving so that the program and
+// QPlainTextEdit alternate (bench/ratios.py does).
 
 #include "app/ui/main_window.h"
 #include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "practice/reveal_lookup.h"
 #include "practice/ui/practice_view.h"
+#include "practice/width_cache.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
@@ -23,15 +26,20 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using BenchSupport::TextKind;
 
 namespace {
 
-const QString &sampleText(int kilobytes)
+const QString &sampleText(benchmark::State &state)
 {
+    const int kilobytes = int(state.range(0));
+    const auto kind = TextKind(state.range(1));
     static QHash<int, QString> texts;
-    auto found = texts.find(kilobytes);
+    const int key = kilobytes * 2 + int(kind);
+    auto found = texts.find(key);
     if (found == texts.end())
-        found = texts.insert(kilobytes, BenchSupport::generatedText(qsizetype(kilobytes) * 1024));
+        found = texts.insert(key,
+                             BenchSupport::generatedText(qsizetype(kilobytes) * 1024, false, kind));
     return found.value();
 }
 
@@ -60,47 +68,75 @@ void paintOnce(QWidget *widget, QImage &image)
     widget->render(&image);
 }
 
-void prepare(MainWindow &w, int kilobytes, Mode mode)
+void prepare(MainWindow &w, const QString &text, Mode mode, int amount = 5)
 {
-    const QString &text = sampleText(kilobytes);
     if (w.practice().currentText() != text)
         w.loadText(u"Sample"_s, text);
+    w.practice().resetFont();
     w.practice().selectMode(mode);
-    w.practice().setAmount(5);
+    w.practice().setAmount(amount);
+    w.practiceView()->setTopLine(0);
 }
 
-void setCounters(benchmark::State &state, const MainWindow &w, int kilobytes)
+void setCounters(benchmark::State &state, const QString &text)
 {
-    state.counters["lines"] = double(w.practice().engine().displayLines().size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * sampleText(kilobytes).size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-// (a) A press of the active mode's label: a render with new hidden words, then one paint.
+// The Qt plain-text view with the same text, font and size as the practice view, shown.
+struct PlainEdit
+{
+    explicit PlainEdit(const QString &text)
+    {
+        MainWindow &w = window();
+        edit.setFont(w.practiceView()->font());
+        edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit.resize(w.practiceView()->size());
+        edit.setPlainText(text);
+        edit.show();
+        QApplication::processEvents();
+    }
+    QPlainTextEdit edit;
+    QImage image;
+};
+
+// A press of a mode's label: a render with new hidden words, then one paint.
 void BM_ModeChange(benchmark::State &state)
 {
-    const int kilobytes = int(state.range(0));
-    const Mode mode = Modes::fromIndex(int(state.range(1)));
+    const QString &text = sampleText(state);
+    const Mode mode = Modes::fromIndex(int(state.range(2)));
     MainWindow &w = window();
-    prepare(w, kilobytes, mode);
+    prepare(w, text, mode, int(state.range(3)));
     QImage image;
     for (auto _ : state) {
         w.practice().selectMode(mode);
         paintOnce(w.practiceView(), image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    setCounters(state, w, kilobytes);
+    setCounters(state, text);
 }
 
-// (b) A resize by a few pixels, back and forth: the layout pass, new display lines, a render
-// keeping the hidden words, and one paint.
+// The nearest thing QPlainTextEdit does to a new render: it is given the text anew.
+void BM_PlainTextEditSetText(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    PlainEdit plain(text);
+    for (auto _ : state) {
+        plain.edit.setPlainText(text);
+        paintOnce(&plain.edit, plain.image);
+        benchmark::DoNotOptimize(plain.image.constBits());
+    }
+    setCounters(state, text);
+}
+
+// A resize by 40 pixels, back and forth: the layout pass, new display lines, a render keeping
+// the hidden words, and one paint.
 void BM_Resize(benchmark::State &state)
 {
-    const int kilobytes = int(state.range(0));
+    const QString &text = sampleText(state);
     MainWindow &w = window();
-    prepare(w, kilobytes, Mode::CoverText);
+    prepare(w, text, Mode::CoverText);
     QImage image;
-    int renders = 0;
-    const auto connection = QObject::connect(&w, &MainWindow::rendered, [&renders] { ++renders; });
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
@@ -109,20 +145,167 @@ void BM_Resize(benchmark::State &state)
         paintOnce(w.practiceView(), image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    QObject::disconnect(connection);
     w.resize(800, 600);
     QApplication::sendPostedEvents();
-    // Each resize must have laid the text out and rendered it once.
-    state.counters["renders/iteration"] = double(renders) / double(state.iterations());
-    setCounters(state, w, kilobytes);
+    setCounters(state, text);
 }
 
-// (c) The look-up under the pointer, at points spread over the visible lines.
+void BM_PlainTextEditResize(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    PlainEdit plain(text);
+    const QSize size = plain.edit.size();
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        plain.edit.resize(size + QSize(wide ? 40 : 0, 0));
+        QApplication::sendPostedEvents();
+        paintOnce(&plain.edit, plain.image);
+        benchmark::DoNotOptimize(plain.image.constBits());
+    }
+    setCounters(state, text);
+}
+
+// Ctrl+Up and Ctrl+Down alternately: the layout in the new font, a render, one paint. The
+// widths of both sizes are remembered after the first round.
+void BM_FontSize(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    QImage image;
+    bool larger = false;
+    for (auto _ : state) {
+        larger = !larger;
+        if (larger)
+            w.practice().enlargeFont();
+        else
+            w.practice().reduceFont();
+        paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    w.practice().resetFont();
+    setCounters(state, text);
+}
+
+// The same with every remembered width dropped first, as when a size is chosen for the first
+// time.
+void BM_FontSizeCold(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    QImage image;
+    bool larger = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        WidthCache::dropAll();
+        state.ResumeTiming();
+        larger = !larger;
+        if (larger)
+            w.practice().enlargeFont();
+        else
+            w.practice().reduceFont();
+        paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    w.practice().resetFont();
+    setCounters(state, text);
+}
+
+// Its zoom by one point in and out, as Ctrl+wheel does.
+void BM_PlainTextEditZoom(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    PlainEdit plain(text);
+    bool larger = false;
+    for (auto _ : state) {
+        larger = !larger;
+        if (larger)
+            plain.edit.zoomIn(1);
+        else
+            plain.edit.zoomOut(1);
+        QApplication::sendPostedEvents();
+        paintOnce(&plain.edit, plain.image);
+        benchmark::DoNotOptimize(plain.image.constBits());
+    }
+    setCounters(state, text);
+}
+
+// Page Down through the text and back to the top at its end, with one paint each.
+void BM_Scroll(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    PracticeView *view = w.practiceView();
+    QImage image;
+    for (auto _ : state) {
+        const int next = view->topLine() + view->linesThatFit();
+        view->setTopLine(next > view->maximumTopLine() ? 0 : next);
+        paintOnce(view, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setCounters(state, text);
+}
+
+void BM_PlainTextEditScroll(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    PlainEdit plain(text);
+    QScrollBar *bar = plain.edit.verticalScrollBar();
+    for (auto _ : state) {
+        const int next = bar->value() + bar->pageStep();
+        bar->setValue(next > bar->maximum() ? 0 : next);
+        paintOnce(&plain.edit, plain.image);
+        benchmark::DoNotOptimize(plain.image.constBits());
+    }
+    setCounters(state, text);
+}
+
+// Opening a text: the program's loadText and one paint, against setPlainText and one paint of
+// a new QPlainTextEdit.
+void BM_OpenText(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    // Alternating with a copy makes every open a new text.
+    const QString other = text + u' ';
+    QImage image;
+    bool first = false;
+    for (auto _ : state) {
+        first = !first;
+        w.loadText(u"Sample"_s, first ? other : text);
+        paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setCounters(state, text);
+}
+
+void BM_PlainTextEditOpenText(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    const QSize size = window().practiceView()->size();
+    const QFont font = window().practiceView()->font();
+    QImage image;
+    for (auto _ : state) {
+        QPlainTextEdit edit;
+        edit.setFont(font);
+        edit.resize(size);
+        edit.setPlainText(text);
+        paintOnce(&edit, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setCounters(state, text);
+}
+
+// The look-up under the pointer, at points spread over the visible lines.
 void BM_HoverLookUp(benchmark::State &state)
 {
-    const int kilobytes = int(state.range(0));
+    const QString &text = sampleText(state);
     MainWindow &w = window();
-    prepare(w, kilobytes, Mode::CoverText);
+    prepare(w, text, Mode::CoverText);
     const PracticeView *view = w.practiceView();
     RevealQuery query;
     query.topLine = 0;
@@ -141,34 +324,20 @@ void BM_HoverLookUp(benchmark::State &state)
     state.counters["hit share"] = double(found) / double(state.iterations());
 }
 
-// (d) The plain text shown by Qt's own plain-text view at the practice view's size, and
-// painted once.
-void BM_PlainTextEdit(benchmark::State &state)
-{
-    const int kilobytes = int(state.range(0));
-    const QString &text = sampleText(kilobytes);
-    MainWindow &w = window();
-    QPlainTextEdit edit;
-    edit.setFont(w.practiceView()->font());
-    edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit.resize(w.practiceView()->size());
-    edit.show();
-    QApplication::processEvents();
-    QImage image;
-    for (auto _ : state) {
-        edit.setPlainText(text);
-        paintOnce(&edit, image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
-}
-
 } // namespace
 
-BENCHMARK(BM_ModeChange)->Apply(BenchSupport::sizesAndModes);
+BENCHMARK(BM_ModeChange)->Apply(BenchSupport::sizesModesAndAmounts);
+BENCHMARK(BM_PlainTextEditSetText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Resize)->Apply(BenchSupport::sizes);
-BENCHMARK(BM_HoverLookUp)->Arg(2)->Arg(200)->Arg(2048)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_PlainTextEdit)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_PlainTextEditResize)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_FontSize)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_FontSizeCold)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_PlainTextEditZoom)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_Scroll)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_PlainTextEditScroll)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_OpenText)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_PlainTextEditOpenText)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_HoverLookUp)->Apply(BenchSupport::sizes)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char **argv)
 {

@@ -1,0 +1,435 @@
+// Key press to screen in real windows: the program and a QPlainTextEdit holding the same text
+// run as their own processes on the X display in DISPLAY (an Xvfb); keys are sent through the
+// XTEST extension and each time is taken from the press to the last damage of the window that
+// the X DAMAGE extension reports. Start-up is taken from the start of the process to the last
+// damage of its first showing, beside a minimal Qt window. Without a display it reports so and
+// measures nothing.
+//
+// The same executable is the other side: with --plain-text-edit FILE it shows the text of the
+// file in a QPlainTextEdit (F5 gives it the text anew, F6 and F7 zoom in and out), with
+// --minimal-window an empty QWidget.
+
+#include "collection/collection_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
+
+#include <sys/select.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using BenchSupport::TextKind;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Damage that stops for this long means the window has finished painting.
+constexpr auto quietTime = std::chrono::milliseconds(250);
+constexpr auto giveUpTime = std::chrono::seconds(30);
+
+QString programPath()
+{
+    const QString given = qEnvironmentVariable("VERSALO_BINARY");
+    if (!given.isEmpty())
+        return given;
+    return QCoreApplication::applicationDirPath() + u"/../versalo"_s;
+}
+
+// One X connection for the run, with the two extensions.
+struct XConnection
+{
+    Display *display = nullptr;
+    int damageEvent = 0;
+    bool usable = false;
+
+    XConnection()
+    {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            return;
+        // A window that went away with its process takes its damage object along.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        int damageError = 0;
+        int event = 0;
+        int error = 0;
+        int major = 0;
+        int minor = 0;
+        usable = XDamageQueryExtension(display, &damageEvent, &damageError) &&
+                 XTestQueryExtension(display, &event, &error, &major, &minor);
+    }
+    ~XConnection()
+    {
+        if (display)
+            XCloseDisplay(display);
+    }
+};
+
+XConnection &x()
+{
+    static XConnection connection;
+    return connection;
+}
+
+// The mapped top-level window of a process, by the process id its toolkit puts on it.
+Window windowOf(qint64 pid)
+{
+    Display *d = x().display;
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, children[i], &attributes) ||
+            attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
+            data) {
+            if (items == 1 && format == 32 &&
+                qint64(*reinterpret_cast<unsigned long *>(data)) == pid)
+                found = children[i];
+            XFree(data);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Waits for damage of the window and returns the time of the last one before it went quiet;
+// nothing if none came.
+std::optional<Clock::time_point> lastDamage(Window window)
+{
+    Display *d = x().display;
+    std::optional<Clock::time_point> last;
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == x().damageEvent + XDamageNotify &&
+                reinterpret_cast<XDamageNotifyEvent *>(&event)->drawable == window)
+                last = Clock::now();
+        }
+        const Clock::time_point now = Clock::now();
+        if (last && now - *last >= quietTime)
+            return last;
+        if (now - start >= giveUpTime)
+            return last;
+        fd_set read;
+        FD_ZERO(&read);
+        FD_SET(ConnectionNumber(d), &read);
+        timeval wait{0, 10'000};
+        select(ConnectionNumber(d) + 1, &read, nullptr, nullptr, &wait);
+    }
+}
+
+// A process with a window on the display, watched for damage, ended with the benchmark.
+class WindowProcess
+{
+public:
+    WindowProcess(const QString &program, const QStringList &arguments,
+                  const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        m_started = Clock::now();
+        m_process.start();
+        if (!m_process.waitForStarted())
+            return;
+        const Clock::time_point start = Clock::now();
+        while (!m_window && Clock::now() - start < giveUpTime) {
+            m_window = windowOf(m_process.processId());
+            if (!m_window)
+                QThread::msleep(2);
+        }
+        if (!m_window)
+            return;
+        Display *d = x().display;
+        m_damage = XDamageCreate(d, m_window, XDamageReportRawRectangles);
+        XSetInputFocus(d, m_window, RevertToParent, CurrentTime);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(d, m_window, &attributes);
+        XTestFakeMotionEvent(d, DefaultScreen(d), attributes.x + attributes.width / 2,
+                             attributes.y + attributes.height / 2, CurrentTime);
+        XFlush(d);
+        m_firstShown = lastDamage(m_window);
+    }
+    ~WindowProcess()
+    {
+        if (m_damage)
+            XDamageDestroy(x().display, m_damage);
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool isShown() const { return m_window != 0 && m_firstShown.has_value(); }
+    // From the start of the process to the end of the first painting.
+    double startUpSeconds() const
+    {
+        return std::chrono::duration<double>(*m_firstShown - m_started).count();
+    }
+
+    // Presses the key (with Control when asked) and returns the seconds to the last damage.
+    std::optional<double> press(KeySym key, bool control = false)
+    {
+        Display *d = x().display;
+        const KeyCode code = XKeysymToKeycode(d, key);
+        const KeyCode controlCode = XKeysymToKeycode(d, XK_Control_L);
+        const Clock::time_point pressed = Clock::now();
+        if (control)
+            XTestFakeKeyEvent(d, controlCode, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, True, CurrentTime);
+        XTestFakeKeyEvent(d, code, False, CurrentTime);
+        if (control)
+            XTestFakeKeyEvent(d, controlCode, False, CurrentTime);
+        XFlush(d);
+        const std::optional<Clock::time_point> last = lastDamage(m_window);
+        if (!last)
+            return std::nullopt;
+        return std::chrono::duration<double>(*last - pressed).count();
+    }
+
+private:
+    QProcess m_process;
+    Window m_window = 0;
+    Damage m_damage = 0;
+    Clock::time_point m_started;
+    std::optional<Clock::time_point> m_firstShown;
+};
+
+// A data folder whose collection holds the sample text alone, and the text as a file.
+struct Fixture
+{
+    QTemporaryDir home;
+    QString textPath;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+
+    explicit Fixture(benchmark::State &state)
+    {
+        const QString text =
+            BenchSupport::generatedText(state.range(0) * 1024, false, TextKind(state.range(1)));
+        QDir(home.path()).mkpath(u"versalo"_s);
+        CollectionStore store;
+        store.open(home.filePath(u"versalo/texts.dat"_s));
+        store.add(u"Sample"_s, text);
+        textPath = home.filePath(u"sample.txt"_s);
+        QFile file(textPath);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text.toUtf8());
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.remove(u"QT_QPA_PLATFORM"_s);
+    }
+};
+
+bool displayUsable(benchmark::State &state)
+{
+    if (x().usable)
+        return true;
+    state.SkipWithError("needs an X display with DAMAGE and XTEST in DISPLAY");
+    return false;
+}
+
+// Presses the keys in turn, one per iteration, and reports the times.
+void pressInTurn(benchmark::State &state, WindowProcess &process,
+                 const std::vector<std::pair<KeySym, bool>> &keys)
+{
+    if (!process.isShown()) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto &[key, control] = keys[next++ % keys.size()];
+        const std::optional<double> seconds = process.press(key, control);
+        if (!seconds) {
+            state.SkipWithError("no damage after the key");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
+void program(benchmark::State &state, const std::vector<std::pair<KeySym, bool>> &keys)
+{
+    if (!displayUsable(state))
+        return;
+    Fixture fixture(state);
+    WindowProcess process(programPath(), {}, fixture.environment);
+    pressInTurn(state, process, keys);
+}
+
+void plainTextEdit(benchmark::State &state, const std::vector<std::pair<KeySym, bool>> &keys)
+{
+    if (!displayUsable(state))
+        return;
+    Fixture fixture(state);
+    WindowProcess process(QCoreApplication::applicationFilePath(),
+                          {u"--plain-text-edit"_s, fixture.textPath}, fixture.environment);
+    pressInTurn(state, process, keys);
+}
+
+void BM_WindowModeChange(benchmark::State &state)
+{
+    program(state, {{XK_Down, false}});
+}
+void BM_WindowPlainTextEditSetText(benchmark::State &state)
+{
+    plainTextEdit(state, {{XK_F5, false}});
+}
+void BM_WindowFontSize(benchmark::State &state)
+{
+    program(state, {{XK_KP_Add, false}, {XK_KP_Subtract, false}});
+}
+void BM_WindowPlainTextEditZoom(benchmark::State &state)
+{
+    plainTextEdit(state, {{XK_F6, false}, {XK_F7, false}});
+}
+void BM_WindowScroll(benchmark::State &state)
+{
+    program(state, {{XK_Next, false}, {XK_Prior, false}});
+}
+void BM_WindowPlainTextEditScroll(benchmark::State &state)
+{
+    plainTextEdit(state, {{XK_Next, false}, {XK_Prior, false}});
+}
+
+void startUp(benchmark::State &state, const QString &program, const QStringList &arguments)
+{
+    if (!displayUsable(state))
+        return;
+    Fixture fixture(state);
+    for (auto _ : state) {
+        WindowProcess process(program, arguments, fixture.environment);
+        if (!process.isShown()) {
+            state.SkipWithError("the window did not show");
+            return;
+        }
+        state.SetIterationTime(process.startUpSeconds());
+    }
+}
+
+void BM_WindowStartUp(benchmark::State &state)
+{
+    startUp(state, programPath(), {});
+}
+void BM_WindowPlainTextEditStartUp(benchmark::State &state)
+{
+    Fixture fixture(state);
+    startUp(state, QCoreApplication::applicationFilePath(),
+            {u"--plain-text-edit"_s, fixture.textPath});
+}
+void BM_WindowMinimalStartUp(benchmark::State &state)
+{
+    startUp(state, QCoreApplication::applicationFilePath(), {u"--minimal-window"_s});
+}
+
+void keyBenchmark(benchmark::internal::Benchmark *b)
+{
+    BenchSupport::sizes(b);
+    b->UseManualTime()->Iterations(12);
+}
+
+void startUpBenchmark(benchmark::internal::Benchmark *b)
+{
+    BenchSupport::sizes(b);
+    b->UseManualTime()->Iterations(5);
+}
+
+// The other side of the comparison.
+int showPlainTextEdit(int argc, char **argv, const QString &path)
+{
+    QApplication app(argc, argv);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QString text = QString::fromUtf8(file.readAll());
+    QPlainTextEdit edit;
+    edit.setFont(QFont(u"Courier New"_s, 10));
+    edit.setReadOnly(true);
+    edit.resize(800, 600);
+    edit.setPlainText(text);
+    const auto shortcut = [&](Qt::Key key, auto action) {
+        QObject::connect(new QShortcut(QKeySequence(key), &edit), &QShortcut::activated, &edit,
+                         action);
+    };
+    shortcut(Qt::Key_F5, [&] { edit.setPlainText(text); });
+    shortcut(Qt::Key_F6, [&] { edit.zoomIn(1); });
+    shortcut(Qt::Key_F7, [&] { edit.zoomOut(1); });
+    edit.show();
+    return app.exec();
+}
+
+int showMinimalWindow(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowModeChange)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowPlainTextEditSetText)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowFontSize)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowPlainTextEditZoom)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowScroll)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowPlainTextEditScroll)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowStartUp)->Apply(startUpBenchmark);
+BENCHMARK(BM_WindowPlainTextEditStartUp)->Apply(startUpBenchmark);
+BENCHMARK(BM_WindowMinimalStartUp)
+    ->Args({2, 0})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--plain-text-edit") == 0)
+        return showPlainTextEdit(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc == 2 && qstrcmp(argv[1], "--minimal-window") == 0)
+        return showMinimalWindow(argc, argv);
+    // The harness itself needs no window of its own.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
