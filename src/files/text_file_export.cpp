@@ -109,3 +109,21 @@ FileResult TextFileExport::save(const QString &path, const QString &text)
         return failure(file.errorString());
     return FileResult::success();
 }
+
+TextFileExport::Outcome TextFileExport::saveAll(const QStringList &paths, const QStringList &texts,
+                                                bool replaceExisting)
+{
+    Outcome outcome;
+    for (qsizetype i = 0; i < paths.size() && i < texts.size(); ++i) {
+        if (!replaceExisting && QFileInfo::exists(paths.at(i))) {
+            ++outcome.skipped;
+            continue;
+        }
+        outcome.result = save(paths.at(i), texts.at(i));
+        // A folder that refuses one file refuses the next one the same way.
+        if (!outcome.result.ok())
+            break;
+        ++outcome.saved;
+    }
+    return outcome;
+}

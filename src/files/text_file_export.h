@@ -28,4 +28,15 @@ public:
 
     // Writes the text through a save file: the file is either complete or untouched.
     static FileResult save(const QString &path, const QString &text);
+
+    struct Outcome
+    {
+        int saved = 0;
+        int skipped = 0;
+        FileResult result; // the first failure; the files after it are not tried
+    };
+    // Saves texts.at(i) at paths.at(i); an existing file is replaced only when asked to,
+    // otherwise skipped.
+    static Outcome saveAll(const QStringList &paths, const QStringList &texts,
+                           bool replaceExisting);
 };

@@ -19,6 +19,9 @@ public:
 
     explicit TextImportBatch(QStringList paths, qint64 totalLimit = maximumTotalBytes);
 
+    // More files for the same batch, read after those already in it.
+    void append(const QStringList &paths) { m_paths.append(paths); }
+
     qsizetype size() const { return m_paths.size(); }
     // How many files have been read or refused.
     qsizetype done() const { return m_next; }

@@ -17,6 +17,8 @@ public:
     static constexpr qreal footPoints = 9;
     // Room between the lines to write a hidden word in.
     static constexpr qreal lineSpacing = 1.5;
+    // Round the printable area, on every side.
+    static constexpr qreal marginMillimetres = 20;
 
     // `pageSize` is the printable area; `textLineCount` sizes the line-number column.
     WorksheetPaper(const QString &family, QSize pageSize, qreal dotsPerInch, int textLineCount,

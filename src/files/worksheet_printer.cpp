@@ -17,7 +17,6 @@
 namespace {
 
 constexpr qreal pdfDotsPerInch = 1200;
-constexpr qreal marginMillimetres = 20;
 
 void paintPage(QPainter &painter, const QString &title, const WorksheetPage &page,
                const WorksheetPaper &paper)
@@ -130,7 +129,8 @@ FileResult WorksheetPrinter::writePdf(const QString &path, const QString &title,
         writer.setCreator(QCoreApplication::applicationName());
         writer.setPageLayout(QPageLayout(
             QPageSize(QPageSize::A4), QPageLayout::Portrait,
-            QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
+            QMarginsF(WorksheetPaper::marginMillimetres, WorksheetPaper::marginMillimetres,
+                      WorksheetPaper::marginMillimetres, WorksheetPaper::marginMillimetres),
             QPageLayout::Millimeter));
         print(title, text, options, family, random, writer);
     }

@@ -15,6 +15,10 @@
 #include "dialogs/ui/help_panel.h"
 #include "dialogs/ui/message_dialog.h"
 #include "export/html_writer.h"
+#include "files/ui/drop_receiver.h"
+#include "files/ui/text_file_opener.h"
+#include "files/ui/text_file_saver.h"
+#include "files/ui/worksheet_preview.h"
 #include "practice/guarded.h"
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
@@ -29,6 +33,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -67,6 +72,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     attachCollectionPanels();
     attachDisplayPanels();
+    attachFiles();
 
     connectKeys();
 }
@@ -682,11 +688,15 @@ void MainWindow::execute(Command command)
         case Command::ResetFont:
             m_practice->resetFont();
             break;
+        case Command::OpenFiles:
+            m_fileOpener->askAndOpen();
+            break;
+        case Command::PrintWorksheet:
+            previewWorksheet();
+            break;
         // Each of these gets its handler from the subsystem that owns it.
         case Command::Recite:
         case Command::ReciteAloud:
-        case Command::OpenFiles:
-        case Command::PrintWorksheet:
         case Command::Listen:
         case Command::Rehearse:
         case Command::DueTexts:
@@ -714,6 +724,49 @@ void MainWindow::attachCollectionPanels()
         hideOverlay(Overlay::Help);
         if (m_optionsPanel)
             m_optionsPanel->hide();
+    });
+}
+
+// Files in and out: the open dialog and drops add texts to the collection, the browser saves
+// texts as files, and the worksheet preview prints the text on screen.
+void MainWindow::attachFiles()
+{
+    m_fileOpener = new TextFileOpener(m_session.collection(), this, this);
+    m_fileOpener->setReporter([this](const QString &message) { report(message); });
+    connect(m_fileOpener, &TextFileOpener::opened, this, [this] {
+        m_collectionPanels->refill();
+        loadItem(0);
+    });
+
+    auto *drops = new DropReceiver(this);
+    connect(drops, &DropReceiver::filesDropped, this, [this](const QStringList &paths) {
+        if (CommandTable::isAvailable(Command::OpenFiles, openPanels()))
+            m_fileOpener->open(paths);
+    });
+    connect(drops, &DropReceiver::textDropped, this, [this](const QString &text) {
+        if (CommandTable::isAvailable(Command::AddText, openPanels()))
+            m_collectionPanels->addText(text);
+    });
+
+    m_fileSaver = new TextFileSaver(m_session.collection(), this, this);
+    m_fileSaver->setReporter([this](const QString &message) { report(message); });
+    connect(m_collectionPanels, &CollectionPanels::saveAsFilesRequested, m_fileSaver,
+            &TextFileSaver::save);
+}
+
+void MainWindow::previewWorksheet()
+{
+    guarded("worksheet", [&] {
+        const PracticeState &state = m_practice->engine().state();
+        WorksheetOptions options;
+        options.mode = state.activeMode();
+        options.amount = state.amount();
+        options.spreadEvenly = state.spreadEvenly();
+        options.lineNumbers = m_practice->lineNumbers();
+        WorksheetPreview preview({m_practice->currentTitle(), m_practice->currentText(),
+                                  m_practice->font().family(), options},
+                                 QRandomGenerator::global()->generate(), this);
+        preview.exec();
     });
 }
 

@@ -23,6 +23,8 @@ class PracticePresenter;
 class PracticeSession;
 class PracticePanel;
 class PracticeView;
+class TextFileOpener;
+class TextFileSaver;
 
 // The frameless main window: its painted chrome, the practice panel in the middle, the side
 // toolbar, the panels laid over it, and the wiring that turns the mouse, the keys and the
@@ -77,6 +79,9 @@ public:
     AppSession &session() { return m_session; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
+    // Opens files from the dialog and from drops; saves texts as files.
+    TextFileOpener *fileOpener() const { return m_fileOpener; }
+    TextFileSaver *fileSaver() const { return m_fileSaver; }
 
     // The place of the text on screen in the collection list (settings key item).
     qsizetype currentItem() const { return m_currentItem; }
@@ -154,6 +159,9 @@ private:
     void report(const QString &message);
     void attachCollectionPanels();
     void attachDisplayPanels();
+    void attachFiles();
+    // The print preview of a worksheet of the text on screen, in its mode and amount.
+    void previewWorksheet();
     void applyOption(OptionsPanel::Option option, bool on);
     void syncOptionLabels();
     void showHelp();
@@ -179,6 +187,8 @@ private:
     PictureButton *m_resizeGrip = nullptr;        // Image13
     KeyDispatcher *m_keyDispatcher = nullptr;
     CollectionPanels *m_collectionPanels = nullptr;
+    TextFileOpener *m_fileOpener = nullptr;
+    TextFileSaver *m_fileSaver = nullptr;
 
     std::array<QPointer<QWidget>, 3> m_overlays;
     QPointer<QWidget> m_optionsPanel;

@@ -82,6 +82,9 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_deleteButton =
         FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton4"_s, tr("Delete selected"),
                            QRect(114, 59, 104, 25), m_bottomStrip);
+    m_saveButton = FlatButton::create(FlatButton::Look::OnStrip, u"saveAsFilesButton"_s,
+                                      tr("Save as files"), QRect(225, 59, 104, 25), m_bottomStrip);
+    connect(m_saveButton, &FlatButton::clicked, this, &CollectionBrowser::saveRequested);
     // Close leaves a load that a click has just started to run its course.
     connect(m_closeButton, &FlatButton::clicked, this, &QWidget::hide);
     connect(m_deleteButton, &FlatButton::clicked, this, &CollectionBrowser::deleteRequested);

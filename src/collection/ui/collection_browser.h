@@ -10,9 +10,9 @@ class QLabel;
 class QListWidget;
 
 // The collection panel laid over the practice panel: the titles of all texts (list position i
-// is record i + 1 of the collection), three lines of help, and the Close and Delete selected
-// buttons. It reports what the user asks for; the collection itself is changed by whoever
-// listens.
+// is record i + 1 of the collection), three lines of help, and the Close, Delete selected and
+// Save as files buttons. It reports what the user asks for; the collection itself is changed by
+// whoever listens.
 class CollectionBrowser final : public QWidget
 {
     Q_OBJECT
@@ -39,6 +39,8 @@ signals:
     void loadDue();
     void editRequested();
     void deleteRequested();
+    // The selected texts, to be saved as files.
+    void saveRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -53,5 +55,6 @@ private:
     QLabel *m_helpLines = nullptr;
     FlatButton *m_closeButton = nullptr;
     FlatButton *m_deleteButton = nullptr;
+    FlatButton *m_saveButton = nullptr;
     ListClickGesture *m_gesture = nullptr;
 };

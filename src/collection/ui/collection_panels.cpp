@@ -63,6 +63,7 @@ CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWid
     connect(m_browser, &CollectionBrowser::editRequested, this, &CollectionPanels::editCurrent);
     connect(m_browser, &CollectionBrowser::deleteRequested, this,
             &CollectionPanels::deleteSelected);
+    connect(m_browser, &CollectionBrowser::saveRequested, this, &CollectionPanels::saveSelected);
     connect(m_editor, &TextEditor::accepted, this, &CollectionPanels::acceptEdit);
     connect(m_editor, &TextEditor::cancelled, this, &CollectionPanels::cancelEdit);
 }
@@ -136,9 +137,14 @@ void CollectionPanels::openBrowser()
 
 void CollectionPanels::addFromClipboard()
 {
+    addText(QGuiApplication::clipboard()->text());
+}
+
+void CollectionPanels::addText(const QString &text)
+{
     emit panelOpening();
     m_editor->setMode(TextEditor::Mode::AddNew);
-    m_editor->pasteOverAll(QGuiApplication::clipboard()->text());
+    m_editor->pasteOverAll(text);
     m_editor->setTitleText(TitleRules::untitled());
     showEditor();
 }
@@ -204,6 +210,17 @@ void CollectionPanels::deleteSelected()
     m_browser->list()->setFocus();
     if (!result.ok())
         showMessage(saveFailedDeletionKept());
+}
+
+void CollectionPanels::saveSelected()
+{
+    const QList<int> selected = m_browser->selectedItems();
+    if (selected.isEmpty()) {
+        showMessage(DialogMessage::selectSomethingFirst());
+        return;
+    }
+    emit saveAsFilesRequested(selected);
+    m_browser->list()->setFocus();
 }
 
 bool CollectionPanels::eventFilter(QObject *watched, QEvent *event)

@@ -48,13 +48,19 @@ public slots:
     void loadCurrentItem();
     void openBrowser();
     void addFromClipboard();
+    // Opens the editor on a new text, as the clipboard's text does (a drop of text).
+    void addText(const QString &text);
     void editCurrent();
     void acceptEdit();
     void cancelEdit();
     void deleteSelected();
+    // Asks for the selected texts to be saved as files.
+    void saveSelected();
 
 signals:
     void textLoaded(const QString &title, const QString &text);
+    // The list positions of the texts to save as files, ascending.
+    void saveAsFilesRequested(const QList<int> &positions);
     // A panel is about to cover the practice panel: the help and options panels should go.
     void panelOpening();
 
