@@ -83,6 +83,8 @@ const QStringList expectedHelpLines = {
     u"Show line numbers      [ N ]"_s,
     u"Reveal line/word       [ W ]"_s,
     u"Reveal on click/hover  [ H ]"_s,
+    u"Open text files        [ O ]"_s,
+    u"Print worksheet        [ P ]"_s,
 };
 } // namespace
 
@@ -105,7 +107,7 @@ void TestHelpPanel::cleanup()
 
 void TestHelpPanel::helpText_isWordForWord()
 {
-    QCOMPARE(HelpPanel::helpLines().size(), 32);
+    QCOMPARE(HelpPanel::helpLines().size(), 34);
     QCOMPARE(HelpPanel::helpLines(), expectedHelpLines);
     QCOMPARE(m_panel->helpView()->text(), expectedHelpLines.join(u"\r\n"_s));
 }
@@ -160,7 +162,7 @@ void TestHelpPanel::barDraggedToEnd_showsLastShortcutLine()
 
     bar->setSliderPosition(bar->maximum()); // a drag reports through the same change
     QCOMPARE(view->topLine(), bar->maximum());
-    QCOMPARE(view->displayLine(lines - 1), u"Reveal on click/hover  [ H ]"_s);
+    QCOMPARE(view->displayLine(lines - 1), expectedHelpLines.last());
     QVERIFY(view->topLine() <= lines - 1 && lines - 1 < view->topLine() + fit);
 
     bar->setValue(3);
