@@ -3,6 +3,7 @@
 // file, which no format can beat.
 
 #include "collection/collection_store.h"
+#include "storage/data_file.h"
 #include "storage/table_file.h"
 
 #include <QDir>
@@ -56,7 +57,7 @@ struct Fixture
             store.add(u"Text number "_s + QString::number(i),
                       generatedText(i, totalBytes / textCount));
         fileBytes = TableFile::write(store.table());
-        TableFile::saveBytes(textsPath, fileBytes);
+        DataFile::save(textsPath, fileBytes);
         QFile plain(plainPath);
         plain.open(QIODevice::WriteOnly);
         plain.write(fileBytes);
@@ -124,7 +125,7 @@ void BM_PlainFileSafeWrite(benchmark::State &state)
 {
     Fixture &f = Fixture::instance();
     for (auto _ : state)
-        benchmark::DoNotOptimize(TableFile::saveBytes(f.plainPath, f.fileBytes).ok());
+        benchmark::DoNotOptimize(DataFile::save(f.plainPath, f.fileBytes).ok());
     state.SetBytesProcessed(state.iterations() * f.fileBytes.size());
 }
 BENCHMARK(BM_PlainFileSafeWrite)->Unit(benchmark::kMillisecond);

@@ -2,31 +2,64 @@
 
 #include "settings/settings_store.h"
 
+#include <QLockFile>
+
 #include <utility>
 
 AppSession::AppSession(const QString &folder)
     : m_dataFolder(folder)
 {}
 
-void AppSession::start()
+AppSession::~AppSession() = default;
+
+void AppSession::start(const LockedQuestion &openReadOnly)
 {
     note(m_dataFolder.prepare());
-    if (m_dataFolder.isUsable())
+    const bool usable = m_dataFolder.isUsable();
+    if (usable && !lockFolder()) {
+        if (openReadOnly && !openReadOnly(m_dataFolder.path())) {
+            m_quitChosen = true;
+            return;
+        }
+        m_readOnly = true;
+        m_collection.setReadOnly(tr("The collection is open in another copy of the program, so "
+                                    "this copy saves nothing."));
+    } else if (!usable) {
+        m_readOnly = true;
+        m_collection.setReadOnly(
+            tr("The program has no data folder in this run, so nothing is saved."));
+    }
+    if (usable && !m_readOnly)
         note(m_dataFolder.installDefaultCollection());
 
-    const SettingsStore::LoadResult loaded = SettingsStore::load(m_dataFolder.settingsPath());
+    const SettingsStore::LoadResult loaded =
+        SettingsStore::load(m_dataFolder.settingsPath(), m_readOnly);
     m_settingsToApply = loaded.state == SettingsStore::State::Loaded;
     m_loadedSettings = loaded.settings;
+    note(loaded.result);
 
     note(m_collection.open(m_dataFolder.textsPath()));
 
-    if (const QString problem = m_progress.open(m_dataFolder.progressPath()); !problem.isEmpty())
+    // A read-only run keeps its practice history in memory too.
+    const QString progressPath = m_readOnly ? QString() : m_dataFolder.progressPath();
+    if (const QString problem = m_progress.open(progressPath); !problem.isEmpty())
         m_startMessages.append(problem);
     QList<ProgressStore::CollectionText> texts;
     texts.reserve(m_collection.count());
     for (qsizetype i = 0; i < m_collection.count(); ++i)
         texts.append({m_collection.title(i), m_collection.text(i)});
     m_progress.adoptChangedTexts(texts);
+}
+
+bool AppSession::lockFolder()
+{
+    m_lock = std::make_unique<QLockFile>(m_dataFolder.lockPath());
+    // A lock is stale only when its owner has gone, however long that owner has been running.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return true;
+    // A folder that cannot hold a lock file is not held by anybody else either.
+    return m_lock->error() != QLockFile::LockFailedError;
 }
 
 void AppSession::note(const FileResult &result)
@@ -42,5 +75,7 @@ QStringList AppSession::takeStartMessages()
 
 FileResult AppSession::saveSettings(const Settings &settings) const
 {
+    if (m_readOnly)
+        return FileResult::success();
     return SettingsStore::save(m_dataFolder.settingsPath(), settings);
 }

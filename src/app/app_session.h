@@ -6,21 +6,43 @@
 #include "settings/settings.h"
 #include "storage/file_result.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
 
 // What one run of the program keeps outside its windows: the data folder, the collection in
 // it, the settings read at start, the practice history and the messages the start has for the
 // user. The start runs in the order a first start needs: the folder, the default collection
 // (which drops the old settings), the settings, the collection, the history.
+//
+// While it runs, the session holds a lock on the data folder, so that a second copy of the
+// program cannot silently overwrite what the first one saves: the second copy asks whether to
+// open the collection read-only (it then writes nothing at all) or to quit.
 class AppSession final
 {
+    Q_DECLARE_TR_FUNCTIONS(AppSession)
+
 public:
+    // Asked with the data folder's path when another copy holds it: true opens read-only,
+    // false quits.
+    using LockedQuestion = std::function<bool(const QString &folder)>;
+
     explicit AppSession(const QString &folder = DataFolder::standardPath());
+    ~AppSession();
 
     // Never fails: an unusable folder leaves an empty collection with the initial settings in
-    // memory, and every problem becomes a start message.
-    void start();
+    // memory, and every problem becomes a start message. Without a question a folder in use
+    // elsewhere is opened read-only.
+    void start(const LockedQuestion &openReadOnly = {});
+    // The user chose to quit rather than open a collection in use elsewhere; nothing was read.
+    bool isQuitChosen() const { return m_quitChosen; }
+    // Nothing is written in this run: the folder is in use elsewhere or missing.
+    bool isReadOnly() const { return m_readOnly; }
 
     const DataFolder &dataFolder() const { return m_dataFolder; }
     CollectionStore &collection() { return m_collection; }
@@ -43,7 +65,13 @@ public:
 private:
     void note(const FileResult &result);
 
+    // Takes the folder's lock; false when another copy holds it.
+    bool lockFolder();
+
     DataFolder m_dataFolder;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_quitChosen = false;
+    bool m_readOnly = false;
     CollectionStore m_collection;
     ProgressStore m_progress;
     Settings m_loadedSettings;

@@ -13,6 +13,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString::fromLatin1(BuildInfo::applicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopFileName));
     MainWindow window;
+    // The collection is open in another copy, and the user chose not to open it here.
+    if (window.session().isQuitChosen())
+        return 0;
     window.show();
     return QApplication::exec();
 }

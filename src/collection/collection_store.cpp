@@ -1,11 +1,13 @@
 #include "collection/collection_store.h"
 
+#include "storage/data_file.h"
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -30,20 +32,59 @@ FileResult CollectionStore::open(const QString &path)
     m_damaged = false;
     m_unsaved = false;
     m_copyPath.clear();
+    m_fingerprint = {};
+    m_base.clear();
     m_table = createTable();
     m_table.setActive(true);
     m_titleIndex = 0;
     m_textIndex = 1;
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || !DataFile::isTaken(path))
         return FileResult::success();
+
+    const auto unusable = [this](const FileResult &reason) {
+        // What cannot be read must not be written over: this run keeps its texts in memory.
+        setReadOnly(reason.message());
+        return FileResult::failure(reason.error(),
+                                   reason.message() % u' ' %
+                                       tr("The program starts with an empty collection, and "
+                                          "nothing will be saved."));
+    };
+    QByteArray bytes;
+    if (const FileResult readable = DataFile::read(path, bytes); !readable.ok())
+        return unusable(readable);
+    m_fingerprint = fingerprintOf(path, bytes);
 
     MemTable loaded;
     loaded.setActive(true);
-    FileResult result = TableFile::load(path, loaded);
+    FileResult result = TableFile::read(bytes, loaded, path);
     const qsizetype title = loaded.fieldIndex(titleField);
     const qsizetype text = loaded.fieldIndex(textField);
     if (title >= 0 && text >= 0) {
-        m_table = loaded;
+        const auto isMemo = [&loaded](qsizetype field) {
+            return loaded.fields().at(field).type == MemTable::ftMemo;
+        };
+        if (isMemo(title) && isMemo(text)) {
+            m_table = loaded;
+        } else {
+            // The values are kept as the bytes they are and shown as text; the file itself is
+            // copied aside before it is written over.
+            m_table = MemTable();
+            for (qsizetype f = 0; f < loaded.fieldCount(); ++f) {
+                const MemTable::FieldDef &field = loaded.fields().at(f);
+                m_table.addField(field.name,
+                                 f == title || f == text ? int(MemTable::ftMemo) : field.type,
+                                 field.size, field.precision);
+            }
+            for (const MemTable::Row &row : loaded.rows())
+                m_table.appendRow(row);
+            m_table.setActive(true);
+            if (result.ok()) {
+                result = FileResult::failure(
+                    FileResult::Error::Malformed,
+                    tr("%1 stores the titles or the texts as numbers or yes/no values.")
+                        .arg(QDir::toNativeSeparators(path)));
+            }
+        }
         m_titleIndex = title;
         m_textIndex = text;
     } else if (result.ok()) {
@@ -51,12 +92,12 @@ FileResult CollectionStore::open(const QString &path)
                                      tr("%1 is a table file without the fields of a collection.")
                                          .arg(QDir::toNativeSeparators(path)));
     }
+    m_base = m_table.rows();
     if (result.ok())
         return result;
 
     // Keep what could be read, and the file itself until it has been copied aside.
-    m_damaged = true;
-    m_copyPath = freeCopyPath();
+    markDamaged();
     const QString readPart =
         count() == 0 ? tr("No text could be read from it.")
                      : tr("The %n text(s) that could be read are shown.", nullptr, int(count()));
@@ -65,6 +106,18 @@ FileResult CollectionStore::open(const QString &path)
                                "so nothing in it is lost.")
                                 .arg(QDir::toNativeSeparators(m_copyPath));
     return FileResult::failure(result.error(), message);
+}
+
+void CollectionStore::setReadOnly(const QString &reason)
+{
+    m_readOnlyReason = reason;
+}
+
+void CollectionStore::markDamaged()
+{
+    m_damaged = true;
+    if (m_copyPath.isEmpty())
+        m_copyPath = DataFile::freeCopyPath(m_path);
 }
 
 QStringList CollectionStore::titles() const
@@ -160,35 +213,105 @@ FileResult CollectionStore::saveUnsaved()
 
 FileResult CollectionStore::save()
 {
+    if (!m_readOnlyReason.isEmpty()) {
+        m_unsaved = true;
+        return FileResult::failure(FileResult::Error::ReadOnly, m_readOnlyReason);
+    }
     if (m_path.isEmpty())
         return FileResult::success();
     // Whatever fails below, the change stays in memory and the next save writes it.
     m_unsaved = true;
-    if (m_damaged && QFileInfo::exists(m_path)) {
-        if (QFileInfo::exists(m_copyPath))
-            m_copyPath = freeCopyPath();
-        if (!QFile::copy(m_path, m_copyPath)) {
-            return FileResult::failure(
-                FileResult::Error::CopyFailed,
-                tr("The damaged collection file %1 could not be copied to %2, so the change was "
-                   "not saved.")
-                    .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(m_copyPath)));
+    if (FileResult plain = DataFile::checkPlain(m_path); !plain.ok())
+        return plain;
+    QString merged;
+    if (changedOnDisk())
+        merged = mergeFromDisk();
+    if (m_damaged && DataFile::isTaken(m_path)) {
+        if (FileResult copied = DataFile::copyAside(m_path, m_copyPath); !copied.ok()) {
+            return FileResult::failure(FileResult::Error::CopyFailed,
+                                       copied.message() % u' ' %
+                                           tr("So the collection was not saved over it."));
         }
     }
     m_damaged = false;
-    const FileResult result = TableFile::save(m_path, m_table);
-    m_unsaved = !result.ok();
-    return result;
+    const QByteArray bytes = TableFile::write(m_table);
+    FileResult result = DataFile::save(m_path, bytes);
+    if (!result.ok()) {
+        return merged.isEmpty()
+                   ? result
+                   : FileResult::failure(result.error(), result.message() % u' ' % merged);
+    }
+    m_unsaved = false;
+    m_fingerprint = fingerprintOf(m_path, bytes);
+    m_base = m_table.rows();
+    return merged.isEmpty() ? result : FileResult::notice(merged);
 }
 
-QString CollectionStore::freeCopyPath() const
+CollectionStore::Fingerprint CollectionStore::fingerprintOf(const QString &path,
+                                                            const QByteArray &bytes)
 {
-    const QString first = m_path % u".damaged"_s;
-    if (!QFileInfo::exists(first))
-        return first;
-    for (int n = 2;; ++n) {
-        const QString candidate = first % u'.' % QString::number(n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
+    const QFileInfo info(path);
+    return {bytes.size(), info.lastModified(),
+            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)};
+}
+
+bool CollectionStore::changedOnDisk() const
+{
+    if (!DataFile::isTaken(m_path))
+        return false; // gone: writing it again loses nothing
+    if (m_fingerprint.size < 0)
+        return true; // written by someone else since this store found no file
+    const QFileInfo info(m_path);
+    if (info.size() != m_fingerprint.size || info.lastModified() != m_fingerprint.modified)
+        return true;
+    // Same size and time can still hide a change made within the clock's resolution.
+    QByteArray bytes;
+    if (!DataFile::read(m_path, bytes).ok())
+        return false;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) != m_fingerprint.hash;
+}
+
+QString CollectionStore::mergeFromDisk()
+{
+    QByteArray bytes;
+    if (!DataFile::read(m_path, bytes).ok())
+        return {};
+    MemTable theirs;
+    const FileResult read = TableFile::read(bytes, theirs, m_path);
+    const qsizetype title = theirs.fieldIndex(titleField);
+    const qsizetype text = theirs.fieldIndex(textField);
+    const bool collection = title >= 0 && text >= 0;
+    if (!read.ok() || !collection)
+        markDamaged();
+
+    // A text of theirs that the base holds too is one this store already has, changed or
+    // deleted here since; every other is new or changed there and joins at the end.
+    QHash<std::pair<QByteArray, QByteArray>, qsizetype> known;
+    for (const MemTable::Row &row : std::as_const(m_base))
+        ++known[{row.at(m_titleIndex), row.at(m_textIndex)}];
+    qsizetype added = 0;
+    if (collection) {
+        for (const MemTable::Row &row : theirs.rows()) {
+            const std::pair key{row.at(title), row.at(text)};
+            if (qsizetype &seen = known[key]; seen > 0) {
+                --seen;
+                continue;
+            }
+            MemTable::Row mine(m_table.fieldCount());
+            mine[m_titleIndex] = key.first;
+            mine[m_textIndex] = key.second;
+            m_table.appendRow(std::move(mine));
+            ++added;
+        }
     }
+    QString message = tr("texts.dat was changed by another program after this one read it.");
+    if (added > 0)
+        message += u' ' % tr("Its %n new or changed text(s) were added at the end of the list, "
+                             "so no text of either side is lost.",
+                             nullptr, int(added));
+    if (m_damaged)
+        message += u' ' % tr("The changed file is damaged; it is copied to %1 before it is "
+                             "written over.")
+                              .arg(QDir::toNativeSeparators(m_copyPath));
+    return message;
 }

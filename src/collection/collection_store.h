@@ -4,6 +4,7 @@
 #include "storage/mem_table.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,10 @@
 //
 // A change whose save fails stays in memory and the store is marked as having unsaved changes;
 // the next save (the next change, or saveUnsaved()) writes the whole collection. A texts.dat
-// that could not be read completely is copied aside before it is first written over.
+// that could not be read completely is copied aside before it is first written over. Before
+// each save the file is checked against what was last read or written; when another program
+// changed it meanwhile, its new and changed texts join the collection at the end, so that
+// neither side loses a text.
 class CollectionStore final
 {
     Q_DECLARE_TR_FUNCTIONS(CollectionStore)
@@ -36,6 +40,11 @@ public:
     FileResult open(const QString &path);
 
     QString path() const { return m_path; }
+
+    // From now on nothing is written: every save fails with `reason` (a complete sentence) and
+    // the changes stay in memory. For a collection that is open elsewhere or has no folder.
+    void setReadOnly(const QString &reason);
+    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
     // True while texts.dat is damaged and not yet copied aside.
     bool isDamaged() const { return m_damaged; }
     // Where the damaged file is (or will be) copied; empty when the file was not damaged.
@@ -53,7 +62,8 @@ public:
     qsizetype currentPosition() const { return m_table.recNo() - 1; }
 
     // Each change is applied in memory, then the whole collection is saved; the result is that
-    // of the save. The new text becomes position 0.
+    // of the save, a notice when texts of another program's save were merged in. The new text
+    // becomes position 0.
     FileResult add(const QString &title, const QString &text);
     // Adds each (title, text) in turn at position 0, so that the last one ends up first, and
     // saves once; nothing is saved for an empty list.
@@ -63,8 +73,8 @@ public:
     // saves once.
     FileResult remove(QList<qsizetype> positions);
 
-    // True after a failed save until a save succeeds. Never true without a path: such a
-    // collection lives in memory by design.
+    // True after a failed or refused save until a save succeeds. Never true for an open store
+    // without a path: such a collection lives in memory by design.
     bool hasUnsavedChanges() const { return m_unsaved; }
     // Saves when there are unsaved changes; success otherwise.
     FileResult saveUnsaved();
@@ -72,11 +82,25 @@ public:
     const MemTable &table() const { return m_table; }
 
 private:
+    // What identifies the file as this store last read or wrote it.
+    struct Fingerprint
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray hash;
+        friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
+    };
+    static Fingerprint fingerprintOf(const QString &path, const QByteArray &bytes);
+
     QString value(qsizetype position, qsizetype field) const;
     void setValues(const QString &title, const QString &text);
     FileResult save();
     void insertFirst(const QString &title, const QString &text);
-    QString freeCopyPath() const;
+    bool changedOnDisk() const;
+    // Reads the file another program wrote and appends its texts that the last read or write
+    // did not hold; says what it did.
+    QString mergeFromDisk();
+    void markDamaged();
 
     MemTable m_table = createTable();
     QString m_path;
@@ -85,4 +109,9 @@ private:
     bool m_damaged = false;
     bool m_unsaved = false;
     QString m_copyPath;
+    QString m_readOnlyReason;
+    Fingerprint m_fingerprint;
+    // The rows as the file held them when last read or written, to tell another program's
+    // texts from this one's.
+    QList<MemTable::Row> m_base;
 };

@@ -1,6 +1,7 @@
 #include "collection/data_folder.h"
 
 #include "collection/default_collection.h"
+#include "storage/data_file.h"
 #include "storage/table_file.h"
 
 #include <QDir>
@@ -61,14 +62,21 @@ QString DataFolder::progressPath() const
     return m_usable ? m_path % u"/progress.db"_s : QString();
 }
 
+QString DataFolder::lockPath() const
+{
+    return m_usable ? m_path % u"/versalo.lock"_s : QString();
+}
+
 FileResult DataFolder::installDefaultCollection(bool *installed)
 {
     if (installed)
         *installed = false;
-    if (!m_usable || QFileInfo::exists(textsPath()))
+    // Anything at the path, even a link that leads nowhere, is left for the collection to
+    // report; writing there could go through the link.
+    if (!m_usable || DataFile::isTaken(textsPath()))
         return FileResult::success();
 
-    const FileResult written = TableFile::saveBytes(textsPath(), DefaultCollection::fileBytes());
+    const FileResult written = DataFile::save(textsPath(), DefaultCollection::fileBytes());
     if (written.ok() && installed)
         *installed = true;
     // Old settings never meet a new collection, even when writing it failed.

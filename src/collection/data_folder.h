@@ -34,6 +34,8 @@ public:
     QString preferencesPath() const;
     // The practice history.
     QString progressPath() const;
+    // The lock that one running copy of the program holds on the folder.
+    QString lockPath() const;
 
     // Only when texts.dat does not exist: writes the default collection there, then deletes
     // settings.dat so that the new collection starts from the initial settings. An existing

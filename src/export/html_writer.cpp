@@ -1,9 +1,7 @@
 #include "export/html_writer.h"
 
 #include "export/html_style.h"
-
-#include <QCoreApplication>
-#include <QSaveFile>
+#include "storage/data_file.h"
 
 #include <array>
 
@@ -197,13 +195,10 @@ QByteArray document(const QStringList &paragraphs, const HtmlStyle &style)
 
 bool save(const QString &path, const QByteArray &bytes, QString *errorMessage)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (errorMessage)
-        *errorMessage = QCoreApplication::translate("HtmlWriter", "Could not save %1: %2")
-                            .arg(path, file.errorString());
-    return false;
+    const FileResult result = DataFile::save(path, bytes);
+    if (!result.ok() && errorMessage)
+        *errorMessage = result.message();
+    return result.ok();
 }
 
 } // namespace HtmlWriter

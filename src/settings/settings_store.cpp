@@ -1,9 +1,10 @@
 #include "settings/settings_store.h"
 
+#include "storage/data_file.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 #include <functional>
 #include <optional>
@@ -181,22 +182,60 @@ MemTable SettingsStore::toTable(const Settings &s)
     return table;
 }
 
-SettingsStore::LoadResult SettingsStore::load(const QString &path)
+FileResult SettingsStore::checkTable(const MemTable &table, const QString &path)
+{
+    for (const FieldDefinition &field : fieldDefinitions) {
+        const qsizetype index = table.fieldIndex(field.name);
+        if (index >= 0 && table.fields().at(index).type != field.type) {
+            return FileResult::failure(
+                FileResult::Error::Malformed,
+                tr("%1 stores the setting %2 as another kind of value than its own.")
+                    .arg(QDir::toNativeSeparators(path), QLatin1StringView(field.name)));
+        }
+    }
+    if (table.recordCount() > 1) {
+        return FileResult::failure(FileResult::Error::Malformed,
+                                   tr("%1 holds %2 rows of settings instead of one.")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(table.recordCount()));
+    }
+    return FileResult::success();
+}
+
+SettingsStore::LoadResult SettingsStore::load(const QString &path, bool readOnly)
 {
     LoadResult loaded;
     if (path.isEmpty())
         return loaded;
-    if (!QFileInfo::exists(path)) {
+    if (!DataFile::isTaken(path)) {
         // A fresh start leaves the definitions behind at once; the row follows at the close.
-        loaded.result = TableFile::save(path, createTable());
+        if (!readOnly)
+            loaded.result = TableFile::save(path, createTable());
         return loaded;
     }
     MemTable table;
     loaded.result = TableFile::load(path, table);
+    if (loaded.result.ok())
+        loaded.result = checkTable(table, path);
     if (!table.rows().isEmpty()) {
         loaded.state = State::Loaded;
         loaded.settings = fromTable(table);
     }
+    if (loaded.result.ok())
+        return loaded;
+
+    QString message = loaded.result.message() % u' ' %
+                      tr("The initial settings are used for what could not be read.");
+    const bool readable = loaded.result.error() != FileResult::Error::OpenFailed &&
+                          loaded.result.error() != FileResult::Error::NotAPlainFile;
+    if (readable && !readOnly) {
+        QString copy;
+        const FileResult copied = DataFile::copyAside(path, copy);
+        message += u' ' % (copied.ok() ? tr("The file is copied to %1, so nothing in it is lost.")
+                                             .arg(QDir::toNativeSeparators(copy))
+                                       : copied.message());
+    }
+    loaded.result = FileResult::failure(loaded.result.error(), message);
     return loaded;
 }
 

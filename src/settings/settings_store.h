@@ -37,13 +37,19 @@ public:
     static MemTable createTable();
     static QList<QByteArray> fieldNames();
 
-    // An empty path gives the initial settings and writes nothing.
-    static LoadResult load(const QString &path);
+    // An empty path gives the initial settings and writes nothing. A file that cannot be read
+    // whole (cut, of the wrong kinds, more than one row) gives what could be read and the
+    // initial values for the rest; the result says so, and unless `readOnly` the file is
+    // copied aside first, as it is written over at the close.
+    static LoadResult load(const QString &path, bool readOnly = false);
     // Replaces settings.dat with one row holding the values; nothing happens for an empty
     // path.
     static FileResult save(const QString &path, const Settings &settings);
 
     // The values of the table's first row, each checked against its range.
     static Settings fromTable(const MemTable &table);
+    // Damage that reading the table file cannot see: a known field of another kind than its
+    // own, or more than the one row.
+    static FileResult checkTable(const MemTable &table, const QString &path);
     static MemTable toTable(const Settings &settings);
 };

@@ -18,6 +18,8 @@ public:
         WriteFailed,     // the file could not be written; the old one is untouched
         CopyFailed,      // a damaged file could not be copied aside, so it was not replaced
         FolderFailed,    // the data folder could not be created
+        NotAPlainFile,   // a link that leads nowhere, a folder, a pipe or a device
+        ReadOnly,        // this run writes nothing (the folder is in use or missing)
     };
 
     FileResult() = default;
@@ -30,9 +32,17 @@ public:
         return result;
     }
 
+    // Success that the user should hear of all the same (a merge, a repair).
+    static FileResult notice(const QString &message)
+    {
+        FileResult result;
+        result.m_message = message;
+        return result;
+    }
+
     bool ok() const { return m_error == Error::None; }
     Error error() const { return m_error; }
-    // Empty on success; otherwise a complete sentence for the user.
+    // Empty on a plain success; otherwise complete sentences for the user.
     QString message() const { return m_message; }
 
 private:

@@ -1,11 +1,12 @@
 #include "storage/table_file.h"
 
+#include "storage/data_file.h"
 #include "storage/mem_table.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -66,17 +67,16 @@ QString shownName(const QString &displayName)
                                  : QDir::toNativeSeparators(displayName);
 }
 
-// Integers and booleans are kept in their written form, so that what is read is written
-// back the way this program writes it (a word FF FF becomes 1).
-QByteArray normalisedValue(quint16 type, QByteArray bytes)
+// The length an integer or boolean value has in the file; 0 for the kinds of any length.
+qsizetype fixedLength(quint16 type)
 {
     switch (type) {
     case MemTable::ftInteger:
-        return MemTable::encodeInteger(MemTable::decodeInteger(bytes));
+        return 4;
     case MemTable::ftBoolean:
-        return MemTable::encodeBoolean(MemTable::decodeBoolean(bytes));
+        return 2;
     default:
-        return bytes;
+        return 0;
     }
 }
 
@@ -220,27 +220,39 @@ FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString 
     if (!reader.readU32(rowCountWord))
         return finish(truncated());
     const qint32 rowCount = qint32(rowCountWord);
-    if (rowCount <= 0)
-        return finish(FileResult::success());
+
+    // Damage that still lets every row be read: the reading goes on and the file is reported,
+    // so that it is copied aside before anything is written over it.
+    FileResult damage = FileResult::success();
+    const auto damaged = [&](const QString &message) {
+        if (damage.ok())
+            damage = FileResult::failure(FileResult::Error::Malformed,
+                                         message.arg(shownName(displayName)));
+    };
+    if (rowCount < 0)
+        damaged(tr("%1 declares a negative number of rows."));
+    for (qsizetype i = 0; i < definitions.size(); ++i) {
+        if (table.fieldIndex(definitions.at(i).name) != i) {
+            damaged(tr("%1 names the field %2 more than once.")
+                        .arg(u"%1"_s, QString::fromLatin1(definitions.at(i).name)));
+        }
+    }
     if (definitions.isEmpty()) {
         // Rows of no fields would take no bytes, so nothing bounds their number.
-        return finish(
-            FileResult::failure(FileResult::Error::Malformed,
-                                tr("%1 declares rows but no fields.").arg(shownName(displayName))));
-    }
-
-    // Each definition's value goes to the first field of its name; a later definition of the
-    // same name has nowhere to go and its values are dropped.
-    QList<qsizetype> target(definitions.size());
-    for (qsizetype i = 0; i < definitions.size(); ++i) {
-        const qsizetype index = table.fieldIndex(definitions.at(i).name);
-        target[i] = index == i ? index : -1;
+        if (rowCount > 0) {
+            return finish(FileResult::failure(
+                FileResult::Error::Malformed,
+                tr("%1 declares rows but no fields.").arg(shownName(displayName))));
+        }
+        if (reader.remaining() > 0)
+            damaged(tr("%1 has bytes after its last row."));
+        return finish(damage);
     }
 
     const bool wideLengths = version >= 2;
-    for (qint32 r = 0; r < rowCount; ++r) {
-        MemTable::Row row(definitions.size());
-        bool anyRead = false;
+    // One row in definition order; false when the bytes end inside it, the values read until
+    // then having gone into the row.
+    const auto readRow = [&](MemTable::Row &row, bool &anyRead) {
         for (qsizetype f = 0; f < definitions.size(); ++f) {
             quint32 length = 0;
             bool ok;
@@ -254,50 +266,68 @@ FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString 
             QByteArray value;
             if (ok && length > 0)
                 ok = reader.readBytes(length, value);
-            if (!ok) {
-                // The row being read stays with the values read so far.
-                if (anyRead)
-                    table.appendRow(std::move(row));
-                return finish(truncated());
-            }
+            if (!ok)
+                return false;
             anyRead = true;
-            if (target.at(f) >= 0 && length > 0)
-                row[f] = normalisedValue(definitions.at(f).type, std::move(value));
+            const qsizetype expected = fixedLength(definitions.at(f).type);
+            if (length > 0 && expected > 0 && qsizetype(length) != expected) {
+                damaged(tr("%1 holds a value of the field %2 that does not fit its kind.")
+                            .arg(u"%1"_s, QString::fromLatin1(definitions.at(f).name)));
+            }
+            if (length > 0)
+                row[f] = std::move(value);
+        }
+        return true;
+    };
+
+    for (qint32 r = 0; r < rowCount; ++r) {
+        MemTable::Row row(definitions.size());
+        bool anyRead = false;
+        if (!readRow(row, anyRead)) {
+            // The row being read stays with the values read so far.
+            if (anyRead)
+                table.appendRow(std::move(row));
+            return finish(truncated());
         }
         table.appendRow(std::move(row));
     }
-    return finish(FileResult::success());
+
+    // Whatever follows the declared rows is read as further rows, so that a wrong count loses
+    // nothing; a row cut short there keeps what it has, as in a truncated file.
+    if (reader.remaining() > 0) {
+        const qsizetype declared = table.recordCount();
+        while (reader.remaining() > 0) {
+            MemTable::Row row(definitions.size());
+            bool anyRead = false;
+            const bool whole = readRow(row, anyRead);
+            if (anyRead)
+                table.appendRow(std::move(row));
+            if (!whole)
+                break;
+        }
+        const qsizetype further = table.recordCount() - declared;
+        if (further > 0) {
+            damage = FileResult::failure(
+                FileResult::Error::Malformed,
+                tr("%1 holds %n row(s) more than it declares.", nullptr, int(further))
+                    .arg(shownName(displayName)));
+        } else {
+            damaged(tr("%1 has bytes after its last row."));
+        }
+    }
+    return finish(damage);
 }
 
 FileResult TableFile::load(const QString &path, MemTable &table)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return FileResult::failure(FileResult::Error::OpenFailed,
-                                   tr("%1 could not be opened: %2")
-                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return FileResult::failure(
-            FileResult::Error::OpenFailed,
-            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    QByteArray bytes;
+    if (FileResult readable = DataFile::read(path, bytes); !readable.ok())
+        return readable;
     return read(bytes, table, path);
 }
 
 FileResult TableFile::save(const QString &path, const MemTable &table)
 {
     // One write of the finished bytes is faster than streaming the values to the file.
-    return saveBytes(path, write(table));
-}
-
-FileResult TableFile::saveBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return FileResult::success();
-    return FileResult::failure(
-        FileResult::Error::WriteFailed,
-        tr("%1 could not be saved: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return DataFile::save(path, write(table));
 }

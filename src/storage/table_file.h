@@ -24,15 +24,18 @@ public:
     static QByteArray write(const MemTable &table);
     // Replaces the table's definitions and rows with those of the file; the open/closed state
     // stays and the cursor goes to row 1. On a truncated file the rows read until then stay.
-    // displayName names the file in the error message.
+    // Rows after the declared count are read too, but make the file damaged, as do a negative
+    // row count, bytes after the last row, a field name given twice and an integer or boolean
+    // value of another length than its type's: a file that reads without error writes back
+    // byte for byte (apart from the version of an older file). displayName names the file in
+    // the error message.
     static FileResult read(QByteArrayView bytes, MemTable &table,
                            const QString &displayName = QString());
 
     // An unopenable file leaves the table as it was.
     static FileResult load(const QString &path, MemTable &table);
-    // Written through QSaveFile: on failure the old file stays whole.
+    // Written through DataFile::save: on failure the old file stays whole.
     static FileResult save(const QString &path, const MemTable &table);
-    static FileResult saveBytes(const QString &path, const QByteArray &bytes);
 
     // True when the bytes start like the XML table form (after an optional UTF-8 BOM).
     static bool looksLikeXml(QByteArrayView bytes);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,6 +49,9 @@ private slots:
     void existingFiles_giveTheirSettingsOnce();
     void damagedCollection_isToldOnceAndTheSettingsStillApply();
     void unusableFolder_startsInMemory();
+    void secondCopy_asksAndThenWritesNothing_data();
+    void secondCopy_asksAndThenWritesNothing();
+    void unreadableSettings_areToldOnce();
 };
 
 void TestAppSession::firstStart_installsTheDefaultsAndStartsFresh()
@@ -129,6 +134,87 @@ void TestAppSession::unusableFolder_startsInMemory()
     // Nothing is written, and that is no failure.
     QVERIFY(session.saveSettings(customSettings()).ok());
     QCOMPARE(QFile(folder).size(), qint64(10));
+    // A text added now lives only in memory, and the close must know that it goes with it.
+    QVERIFY(session.isReadOnly());
+    QCOMPARE(session.collection().add(u"t"_s, u"x"_s).error(), FileResult::Error::ReadOnly);
+    QVERIFY(session.collection().hasUnsavedChanges());
+}
+
+void TestAppSession::secondCopy_asksAndThenWritesNothing_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("open read-only") << true;
+    QTest::newRow("quit") << false;
+}
+
+void TestAppSession::secondCopy_asksAndThenWritesNothing()
+{
+    QFETCH(bool, readOnly);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/versalo"_s;
+    std::optional<AppSession> first(std::in_place, folder);
+    first->start([](const QString &) {
+        qFatal("the first copy has nobody to ask about");
+        return false;
+    });
+    QVERIFY(!first->isReadOnly());
+    const QString textsPath = first->dataFolder().textsPath();
+    const QByteArray texts = fixture(u"three_texts.dat"_s);
+    writeFile(textsPath, texts);
+    QVERIFY(first->saveSettings(customSettings()).ok());
+    QFile settings(first->dataFolder().settingsPath());
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray settingsBytes = settings.readAll();
+
+    QStringList asked;
+    AppSession second(folder);
+    second.start([&](const QString &path) {
+        asked.append(path);
+        return readOnly;
+    });
+    QCOMPARE(asked, QStringList{folder});
+    QCOMPARE(second.isQuitChosen(), !readOnly);
+    if (readOnly) {
+        QVERIFY(second.isReadOnly());
+        QCOMPARE(second.collection().count(), 3);
+        QCOMPARE(second.loadedSettings().fontSize, 14);
+        QCOMPARE(second.collection().add(u"t"_s, u"x"_s).error(), FileResult::Error::ReadOnly);
+        QVERIFY(second.saveSettings(Settings()).ok());
+    }
+    QFile textsFile(textsPath);
+    QVERIFY(textsFile.open(QIODevice::ReadOnly));
+    QCOMPARE(textsFile.readAll(), texts);
+    settings.seek(0);
+    QCOMPARE(settings.readAll(), settingsBytes);
+
+    // Once the first copy has gone, the folder is free again.
+    first.reset();
+    AppSession third(folder);
+    third.start([](const QString &) {
+        qFatal("the folder is free again");
+        return false;
+    });
+    QVERIFY(!third.isReadOnly());
+}
+
+void TestAppSession::unreadableSettings_areToldOnce()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + u"/versalo"_s;
+    QVERIFY(QDir().mkpath(folder));
+    writeFile(folder + u"/texts.dat"_s, fixture(u"three_texts.dat"_s));
+    writeFile(folder + u"/settings.dat"_s, "not a table");
+    AppSession session(folder);
+    session.start();
+    QVERIFY(!session.hasSettingsToApply());
+    const QStringList messages = session.takeStartMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(u"settings.dat"_s), qPrintable(messages.first()));
+    QVERIFY(session.takeStartMessages().isEmpty());
+    // The damaged file is kept beside the new one the close writes.
+    QFile copy(folder + u"/settings.dat.damaged"_s);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("not a table"));
 }
 
 QTEST_GUILESS_MAIN(TestAppSession)

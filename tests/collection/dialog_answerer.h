@@ -34,7 +34,8 @@ private:
             return;
         const auto *label = dialog->findChild<QLabel *>(QStringLiteral("ULabel1"));
         const QString text = label ? label->text() : QString();
-        seen.append(text);
+        // What the user reads: the break opportunities the dialog adds are invisible.
+        seen.append(QString(text).remove(QChar(0x200B)));
         if (label) {
             const QRect room = label->contentsRect();
             const QRect needed = label->fontMetrics().boundingRect(

@@ -211,7 +211,9 @@ private slots:
         const QStringList asked = m_answerer->seen.mid(1);
         QCOMPARE(asked.size(), questions);
         for (const QString &question : asked)
-            QVERIFY2(question.startsWith(u"texts.dat could not be saved"_s), qPrintable(question));
+            QVERIFY2(question.contains(u"texts.dat"_s) && question.contains(u"not an ordinary"_s) &&
+                         question.contains(u"Try again"_s),
+                     qPrintable(question));
         QVERIFY(m_answerer->cutOff.isEmpty());
 
         MemTable reread;
@@ -222,6 +224,63 @@ private slots:
             QCOMPARE(reread.recordCount(), 3); // the default collection and the new text
             QCOMPARE(reread.rows().at(0).at(1), QByteArray("Keep these lines"));
         }
+    }
+
+    // Closing with a text in the editor that was never accepted asks first: the first answer
+    // keeps the window and the text, the second closes without it.
+    void close_withUnacceptedText_asks_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("new text") << false << false << true;
+        QTest::newRow("edited text, changed") << true << true << true;
+        QTest::newRow("edited text, unchanged") << true << false << false;
+    }
+
+    void close_withUnacceptedText_asks()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, change);
+        QFETCH(bool, asked);
+        QGuiApplication::clipboard()->setText(u"Not yet accepted"_s);
+        clickPicture(edit ? u"Image8"_s : u"Image7"_s);
+        if (change)
+            m_panels->editor()->textArea()->appendPlainText(u"more"_s);
+        m_answerer->queue(Qt::Key_Return); // Keep editing
+        QCOMPARE(m_window->close(), !asked);
+        QCOMPARE(m_answerer->seen.size(), asked ? 1 : 0);
+        if (!asked)
+            return;
+        QVERIFY(m_answerer->seen.first().contains(u"not been accepted"_s));
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_panels->isEditorOpen());
+        QVERIFY(m_window->close()); // Escape: discard
+        QCOMPARE(m_answerer->seen.size(), 2);
+        QCOMPARE(CollectionStore().open(textsPath()).ok(), true);
+    }
+
+    // Without a data folder the texts of a run live in memory; closing asks before they go.
+    void close_withoutDataFolder_asksBeforeLosingTexts()
+    {
+        m_window.reset();
+        QFile blocker(m_home->path() + u"/blocked"_s);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", (m_home->path() + u"/blocked"_s).toLocal8Bit());
+        m_answerer->queue(Qt::Key_Return); // the start message
+        start();
+        QGuiApplication::clipboard()->setText(u"Only in memory"_s);
+        clickPicture(u"Image7"_s);
+        m_answerer->queue(Qt::Key_Return); // the refused save
+        m_panels->acceptEdit();
+        QCOMPARE(m_window->session().collection().title(0), u"Untitled"_s);
+
+        m_answerer->queue(Qt::Key_Return); // Keep open
+        QVERIFY(!m_window->close());
+        QVERIFY(m_answerer->seen.last().contains(u"lost"_s));
+        QVERIFY(m_answerer->cutOff.isEmpty());
+        QVERIFY(m_window->close()); // Escape: close
     }
 
     void restart_selectsTheRememberedItem()

@@ -1,13 +1,17 @@
 #include "collection/collection_store.h"
 #include "collection/data_folder.h"
 #include "collection/default_collection.h"
+#include "storage/mem_table.h"
 #include "storage/table_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -305,11 +309,11 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(u"texts.dat"_s));
 
         const FileResult result = apply(store, failing);
-        QCOMPARE(result.error(), FileResult::Error::WriteFailed);
+        QCOMPARE(result.error(), FileResult::Error::NotAPlainFile);
         QVERIFY(result.message().contains(u"texts.dat"_s));
         QVERIFY(store.hasUnsavedChanges());
         QCOMPARE(store.count(), failing == Step::Add ? 4 : failing == Step::Remove ? 2 : 3);
-        QCOMPARE(store.saveUnsaved().error(), FileResult::Error::WriteFailed);
+        QCOMPARE(store.saveUnsaved().error(), FileResult::Error::NotAPlainFile);
         QVERIFY(store.hasUnsavedChanges());
 
         QVERIFY(QDir(dir.path()).rmdir(u"texts.dat"_s));
@@ -342,6 +346,15 @@ private slots:
         QTest::newRow("settings file")
             << readFile(QStringLiteral(VERSALO_TEST_DATA) % u"/settings/first_close.dat"_s)
             << FileResult::Error::NotACollection << QStringList();
+        QByteArray noRows = DefaultCollection::fileBytes();
+        noRows[35] = 0;
+        QTest::newRow("default collection, row count 0")
+            << noRows << FileResult::Error::Malformed
+            << QStringList{DefaultCollection::welcomeTitle(), DefaultCollection::practiceTitle()};
+        QByteArray numberTitle = fixture(u"three_texts.dat"_s);
+        numberTitle[4 + 2 + 5] = char(MemTable::ftInteger); // the type of title
+        QTest::newRow("titles stored as integers") << numberTitle << FileResult::Error::Malformed
+                                                   << QStringList{u"One"_s, u"Two"_s, u"Three"_s};
     }
 
     void damagedFile_isCopiedAsideBeforeFirstWrite()
@@ -370,6 +383,119 @@ private slots:
         QVERIFY(!store.isDamaged());
         QVERIFY(store.add(u"newer"_s, u"y"_s).ok());
         QCOMPARE(readFile(copy), bytes);
+    }
+
+    // What stands at texts.dat and is no plain file is never read, written through or replaced.
+    void notAPlainFile_isLeftAloneAndReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a missing file") << u"dangling"_s;
+        QTest::newRow("link to itself") << u"loop"_s;
+        QTest::newRow("pipe") << u"fifo"_s;
+        QTest::newRow("folder") << u"folder"_s;
+    }
+
+    void notAPlainFile_isLeftAloneAndReported()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"versalo"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const QString texts = folder + u"/texts.dat"_s;
+        const QString target = dir.filePath(u"elsewhere.dat"_s);
+        if (kind == u"dangling")
+            QVERIFY(QFile::link(target, texts));
+        else if (kind == u"loop")
+            QVERIFY(QFile::link(texts, texts));
+        else if (kind == u"fifo")
+            QCOMPARE(mkfifo(QFile::encodeName(texts).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkdir(texts));
+        writeFile(folder + u"/settings.dat"_s, "old settings");
+
+        DataFolder data(folder);
+        QVERIFY(data.prepare().ok());
+        bool installed = true;
+        QVERIFY(data.installDefaultCollection(&installed).ok());
+        QVERIFY(!installed);
+        CollectionStore store;
+        const FileResult opened = store.open(data.textsPath());
+        QCOMPARE(opened.error(), FileResult::Error::NotAPlainFile);
+        QVERIFY2(opened.message().contains(u"texts.dat"_s), qPrintable(opened.message()));
+        QVERIFY(store.isReadOnly());
+        QCOMPARE(store.add(u"t"_s, u"x"_s).error(), FileResult::Error::ReadOnly);
+        QVERIFY(store.hasUnsavedChanges());
+
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(readFile(folder + u"/settings.dat"_s), QByteArray("old settings"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{u"settings.dat"_s, u"texts.dat"_s}));
+    }
+
+    // Another program (a second copy, a file-sync tool) saved texts.dat after this store read
+    // it: the next save keeps every text of both sides and says so.
+    void changedOnDisk_isMergedBeforeTheSave_data()
+    {
+        QTest::addColumn<bool>("sameSizeAndTime");
+        QTest::newRow("other store saved") << false;
+        QTest::newRow("changed in place, same size and time") << true;
+    }
+
+    void changedOnDisk_isMergedBeforeTheSave()
+    {
+        QFETCH(bool, sameSizeAndTime);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"a"_s, u"b"_s, u"c"_s});
+        CollectionStore mine;
+        QVERIFY(mine.open(path).ok());
+
+        if (sameSizeAndTime) {
+            const QDateTime modified = QFileInfo(path).lastModified();
+            QByteArray bytes = readFile(path);
+            bytes.replace("text of b", "text of B");
+            writeFile(path, bytes);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        } else {
+            CollectionStore theirs;
+            QVERIFY(theirs.open(path).ok());
+            QVERIFY(theirs.add(u"theirs"_s, u"their text"_s).ok());
+            QVERIFY(theirs.remove({3}).ok()); // c, which mine keeps
+        }
+
+        const FileResult saved = mine.change(0, u"a"_s, u"my change"_s);
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        QVERIFY(saved.message().contains(u"texts.dat"_s));
+        const QStringList expected = sameSizeAndTime
+                                         ? QStringList{u"a"_s, u"b"_s, u"c"_s, u"b"_s}
+                                         : QStringList{u"a"_s, u"b"_s, u"c"_s, u"theirs"_s};
+        QCOMPARE(mine.titles(), expected);
+        QCOMPARE(mine.text(0), u"my change"_s);
+        QCOMPARE(mine.text(3), sameSizeAndTime ? u"text of B"_s : u"their text"_s);
+        QCOMPARE(reloadedTitles(path), expected);
+        // Once merged, the next save has nothing more to say.
+        const FileResult next = mine.add(u"d"_s, u"x"_s);
+        QVERIFY(next.ok());
+        QVERIFY(next.message().isEmpty());
+    }
+
+    void readOnly_writesNothingAndKeepsTheChanges()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        makeCollection(path, {u"a"_s});
+        const QByteArray before = readFile(path);
+        CollectionStore store;
+        store.setReadOnly(u"Open elsewhere."_s);
+        QVERIFY(store.open(path).ok());
+        const FileResult added = store.add(u"b"_s, u"x"_s);
+        QCOMPARE(added.error(), FileResult::Error::ReadOnly);
+        QCOMPARE(added.message(), u"Open elsewhere."_s);
+        QCOMPARE(store.titles(), (QStringList{u"b"_s, u"a"_s}));
+        QVERIFY(store.hasUnsavedChanges());
+        QCOMPARE(readFile(path), before);
     }
 
     void damagedFile_neverOverwritesAnEarlierCopy()

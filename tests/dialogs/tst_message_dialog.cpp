@@ -23,6 +23,8 @@ private slots:
     void dialog_isCentredOnAnchor_data();
     void dialog_isCentredOnAnchor();
     void messages_keepTheirWording();
+    void message_isShownWhole_data();
+    void message_isShownWhole();
 };
 
 namespace {
@@ -171,6 +173,53 @@ void TestMessageDialog::messages_keepTheirWording()
     check(DialogMessage::selectSomethingFirst(), u"Please select something first !"_s, u"Ok"_s,
           QString());
     check(DialogMessage::deleteSelectedItems(), u"Delete selected items?"_s, u"Yes"_s, u"Cancel"_s);
+}
+
+void TestMessageDialog::message_isShownWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lines"); // 0: more than the designed four
+    QTest::newRow("accessible") << DialogMessage::accessibleFromMainScreenOnly().text << 1;
+    QTest::newRow("no texts") << DialogMessage::noTextsInList().text << 1;
+    QTest::newRow("select first") << DialogMessage::selectSomethingFirst().text << 1;
+    QTest::newRow("delete") << DialogMessage::deleteSelectedItems().text << 1;
+    QTest::newRow("failed export to a long path")
+        << u"/home/someone/Documents/poems/practice/exports/2026/december/export.htm could not "
+           "be saved: No such file or directory."_s
+        << 0;
+    QTest::newRow("damaged collection")
+        << u"/home/someone/.local/share/versalo/texts.dat ends before its last entry is "
+           "complete. The 3 texts that could be read are shown. Before the collection is next "
+           "saved, the file is copied to /home/someone/.local/share/versalo/texts.dat.damaged, "
+           "so nothing in it is lost."_s
+        << 0;
+}
+
+void TestMessageDialog::message_isShownWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lines);
+    MessageDialog dialog;
+    dialog.prepare(text, u"Ok"_s);
+    const auto *label = dialog.findChild<QLabel *>(u"ULabel1"_s);
+    QVERIFY(label);
+    const QRect room = label->contentsRect();
+    const QRect needed = label->fontMetrics().boundingRect(
+        room, Qt::TextWordWrap | int(label->alignment()), label->text());
+    QVERIFY2(room.contains(needed), qPrintable(label->text()));
+    // Only break opportunities are added, never a visible character.
+    QCOMPARE(label->text().remove(QChar(0x200B)), text);
+    QCOMPARE(dialog.width(), 198);
+    const auto *button = dialog.findChild<FlatButton *>(u"FlatButton1"_s);
+    if (lines > 0) {
+        QCOMPARE(dialog.size(), QSize(198, 104));
+        QCOMPARE(needed.height(), lines * label->fontMetrics().height());
+        QCOMPARE(button->y(), 72);
+    } else {
+        QVERIFY(dialog.height() > 104);
+        QCOMPARE(button->y(), dialog.height() - 104 + 72);
+        QVERIFY(button->geometry().top() >= label->geometry().bottom());
+    }
 }
 
 QTEST_MAIN(TestMessageDialog)

@@ -3,9 +3,12 @@
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/file_size_limit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -277,8 +280,65 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(u"settings.dat"_s));
         const FileResult result = SettingsStore::save(dir.filePath(u"settings.dat"_s), Settings());
-        QCOMPARE(result.error(), FileResult::Error::WriteFailed);
-        QVERIFY(!result.message().isEmpty());
+        QCOMPARE(result.error(), FileResult::Error::NotAPlainFile);
+        QVERIFY(result.message().contains(u"not an ordinary file"_s));
+    }
+
+    void saveOnFullDisk_keepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"settings.dat"_s);
+        QVERIFY(SettingsStore::save(path, Settings()).ok());
+        const QByteArray before = readFile(path);
+        Settings changed;
+        changed.fontSize = 16;
+        // Room for the first 300 of its 547 bytes.
+        QCOMPARE(runWithFileSizeLimit(300, [&] { return SettingsStore::save(path, changed).ok(); }),
+                 0);
+        QCOMPARE(readFile(path), before);
+    }
+
+    // A file that reads but is not what the program writes: reported, the values that fit
+    // kept, the file copied aside before the close writes over it.
+    void damagedFile_isReportedAndCopiedAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fontSize");
+        const QByteArray whole = readFile(fixturePath(u"first_close.dat"_s));
+        MemTable twoRows;
+        TableFile::read(whole, twoRows);
+        twoRows.appendRow(twoRows.rows().constFirst());
+        QTest::newRow("two rows") << TableFile::write(twoRows) << 10;
+        MemTable memoFont;
+        const MemTable definitions = SettingsStore::createTable();
+        for (const MemTable::FieldDef &field : definitions.fields())
+            memoFont.addField(field.name, field.name == "fontsize" ? 16 : field.type);
+        MemTable::Row row = twoRows.rows().constFirst();
+        row[memoFont.fieldIndex("fontsize")] = "twelve";
+        memoFont.appendRow(row);
+        QTest::newRow("font size stored as text") << TableFile::write(memoFont) << 10;
+        QByteArray counted = whole;
+        counted[395 - 4] = 0; // the row count
+        QTest::newRow("row count 0, one row") << counted << 10;
+    }
+
+    void damagedFile_isReportedAndCopiedAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fontSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"settings.dat"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const auto loaded = SettingsStore::load(path);
+        QCOMPARE(loaded.result.error(), FileResult::Error::Malformed);
+        QVERIFY2(loaded.result.message().contains(u"settings.dat.damaged"_s),
+                 qPrintable(loaded.result.message()));
+        QCOMPARE(loaded.state, SettingsStore::State::Loaded);
+        QCOMPARE(loaded.settings.fontSize, fontSize);
+        QCOMPARE(readFile(path + u".damaged"_s), bytes);
     }
 
     void itemWithin_data()

@@ -1,11 +1,16 @@
 #include "collection/collection_store.h"
+#include "collection/default_collection.h"
+#include "storage/data_file.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include "support/file_size_limit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,11 +93,8 @@ private slots:
         QCOMPARE(table.integer(1), -7);
         QCOMPARE(table.boolean(2), true); // stored as FF FF
 
-        // Written back as version 3, with the word FF FF become 1.
-        QByteArray expected = fixture(u"version3.dat"_s);
-        expected.chop(2);
-        expected += u16(1);
-        QCOMPARE(TableFile::write(table), expected);
+        // Written back as version 3, the word FF FF as it was.
+        QCOMPARE(TableFile::write(table), fixture(u"version3.dat"_s));
     }
 
     void loadAndSave_reproducesProgramFiles_data()
@@ -209,7 +211,7 @@ private slots:
             << QByteArray(header({"title"}, 1) + u32(0xFFFFFFFF) + "abc") << E::Truncated << 0;
         QTest::newRow("name length beyond the file")
             << QByteArray(u16(3) + u16(1) + u16(60000) + "title") << E::Truncated << 0;
-        QTest::newRow("negative row count") << header({"title"}, quint32(-5)) << E::None << 0;
+        QTest::newRow("negative row count") << header({"title"}, quint32(-5)) << E::Malformed << 0;
         QTest::newRow("absurd row count")
             << QByteArray(header({"title"}, 0x7FFFFFFF) + memoValue("one")) << E::Truncated << 1;
         QTest::newRow("rows without fields") << header({}, 1000000) << E::Malformed << 0;
@@ -239,29 +241,64 @@ private slots:
         QVERIFY(table.isActive());
     }
 
-    void duplicateFieldName_dropsTheLaterValues()
+    // Damage that every row survives: the file reads to the end, is reported, and writes back
+    // as it came, so that a save can never silently drop or re-encode a value.
+    void damageThatKeepsEveryRow_isReported_data()
     {
-        MemTable table;
-        const QByteArray bytes =
-            QByteArray(header({"title", "TITLE"}, 1) + memoValue("kept") + memoValue("dropped"));
-        QVERIFY(TableFile::read(bytes, table).ok());
-        QCOMPARE(table.rows().at(0).at(0), QByteArray("kept"));
-        QVERIFY(table.rows().at(0).at(1).isNull());
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("rows");
+        const QByteArray two = DefaultCollection::fileBytes();
+        const auto withCount = [&two](quint32 count) {
+            QByteArray bytes = two;
+            bytes.replace(35, 4, u32(count));
+            return bytes;
+        };
+        QTest::newRow("row count 0 of 2") << withCount(0) << 2;
+        QTest::newRow("row count 1 of 2") << withCount(1) << 2;
+        QTest::newRow("row count -1") << withCount(quint32(-1)) << 2;
+        QTest::newRow("bytes after the last row") << QByteArray(two + "xyz") << 2;
+        QTest::newRow("a cut row after the last")
+            << QByteArray(two + memoValue("third title") + u32(100) + "cut") << 3;
+        QTest::newRow("bytes after a table of no fields") << QByteArray(header({}, 0) + "x") << 0;
+        QTest::newRow("a field named twice")
+            << QByteArray(header({"title", "TITLE"}, 1) + memoValue("one") + memoValue("two")) << 1;
+        QByteArray oddInteger = u16(3) + u16(1) + u16(1) + "i" + u16(MemTable::ftInteger) + u16(0) +
+                                u32(0) + u16(0) + u32(1) + u32(2) + "\x07\x01";
+        QTest::newRow("integer of two bytes") << oddInteger << 1;
+        QByteArray longBoolean = u16(3) + u16(1) + u16(1) + "b" + u16(MemTable::ftBoolean) +
+                                 u16(0) + u32(0) + u16(0) + u32(1) + u32(6) +
+                                 QByteArray("\0\0\0\0\0\1", 6);
+        QTest::newRow("boolean of six bytes") << longBoolean << 1;
+        QTest::newRow("text stored as an integer")
+            << QByteArray(header({"title"}, 1, MemTable::ftInteger) + memoValue("a long title"))
+            << 1;
     }
 
-    void oddValueLengths_areReadAsTheirType()
+    void damageThatKeepsEveryRow_isReported()
     {
-        QByteArray bytes = u16(3) + u16(2);
-        bytes += u16(1) + "i" + u16(MemTable::ftInteger) + u16(0) + u32(0);
-        bytes += u16(1) + "b" + u16(MemTable::ftBoolean) + u16(0) + u32(0);
-        bytes += u16(0) + u32(1) + u32(2) + QByteArray("\x07\x01", 2) + u32(6) +
-                 QByteArray("\0\0\0\0\0\1", 6);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, rows);
         MemTable table;
-        QVERIFY(TableFile::read(bytes, table).ok());
-        table.setActive(true);
-        QCOMPARE(table.integer(0), 0x107);
-        QCOMPARE(table.boolean(1), false); // only the word itself counts
-        QCOMPARE(table.rows().at(0).at(0).size(), 4);
+        const FileResult result = TableFile::read(bytes, table, u"texts.dat"_s);
+        QCOMPARE(result.error(), FileResult::Error::Malformed);
+        QVERIFY2(result.message().contains(u"texts.dat"_s), qPrintable(result.message()));
+        QCOMPARE(table.recordCount(), rows);
+        // Every value is kept as its bytes; only the declared count is put right.
+        for (const MemTable::Row &row : table.rows()) {
+            for (const QByteArray &value : row)
+                QVERIFY(value.isEmpty() || bytes.contains(value));
+        }
+        MemTable again;
+        TableFile::read(TableFile::write(table), again);
+        QCOMPARE(again.rows(), table.rows());
+    }
+
+    void fileReadWhole_writesBackByteForByte()
+    {
+        const QByteArray two = DefaultCollection::fileBytes();
+        MemTable table;
+        QVERIFY(TableFile::read(two, table).ok());
+        QCOMPARE(TableFile::write(table), two);
     }
 
     void load_missingFileLeavesTableAlone()
@@ -272,6 +309,41 @@ private slots:
         QCOMPARE(result.error(), FileResult::Error::OpenFailed);
         QVERIFY(result.message().contains(u"texts.dat"_s));
         QCOMPARE(table.recordCount(), 1);
+    }
+
+    // A file system that runs out of room part way: below 16 KB the bytes wait in QSaveFile's
+    // buffer until the flush, above it they are written at once; neither may replace the file.
+    void saveOnFullDisk_keepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("10 KB, room for 4 KB") << 10'000 << 4'096 << false;
+        QTest::newRow("40 KB, room for 20 KB") << 40'000 << 20'000 << false;
+        QTest::newRow("10 KB, room enough") << 10'000 << 50'000 << true;
+    }
+
+    void saveOnFullDisk_keepsTheOldFile()
+    {
+        QFETCH(int, size);
+        QFETCH(int, limit);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        const QByteArray old = fixture(u"three_texts.dat"_s);
+        QVERIFY(DataFile::save(path, old).ok());
+
+        MemTable table = CollectionStore::createTable();
+        table.appendRow({"big", QByteArray(size, 'x')});
+        const int saved = runWithFileSizeLimit(rlim_t(limit), [&] {
+            const FileResult result = TableFile::save(path, table);
+            return result.ok();
+        });
+        QCOMPARE(saved, fits ? 1 : 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), fits ? TableFile::write(table) : old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"texts.dat"_s});
     }
 
     void save_thatCannotBeWrittenReportsIt()

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QListWidget>
@@ -172,7 +173,12 @@ void MainWindow::connectKeys()
 
 void MainWindow::startUp()
 {
-    m_session.start();
+    m_session.start([this](const QString &folder) {
+        return ask(tr("The collection in %1 is open in another copy of the program. Open it here "
+                      "read-only (nothing is saved), or quit?")
+                       .arg(QDir::toNativeSeparators(folder)),
+                   tr("Read only"), tr("Quit")) == 1;
+    });
     if (!m_session.hasSettingsToApply()) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
@@ -256,6 +262,13 @@ void MainWindow::report(const QString &message)
     }
     MessageDialog dialog(this);
     dialog.showMessage(message, tr("Ok"));
+}
+
+int MainWindow::ask(const QString &question, const QString &firstCaption,
+                    const QString &secondCaption)
+{
+    MessageDialog dialog(this);
+    return dialog.showMessage(question, firstCaption, secondCaption);
 }
 
 void MainWindow::setMessageHandler(std::function<void(const QString &)> handler)
@@ -463,18 +476,40 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    guarded("saving the settings", [&] { saveSettings(); });
-    // A change whose save failed is only in memory: one more try, then the user may free some
-    // disk space and try again, or close knowing that it is lost.
+    if (m_collectionPanels && m_collectionPanels->hasUnacceptedText() &&
+        ask(tr("The text in the editor has not been accepted. Keep editing it, or discard it "
+               "and close?"),
+            tr("Keep editing"), tr("Discard")) == 1) {
+        event->ignore();
+        return;
+    }
+    // A change whose save failed is only in memory: one more try, then the user may put the
+    // cause right and try again, or close knowing that it is lost.
+    bool keepOpen = false;
     guarded("saving the collection", [&] {
-        while (!m_session.collection().saveUnsaved().ok()) {
-            MessageDialog dialog(this);
-            if (dialog.showMessage(tr("texts.dat could not be saved. Free some disk space, or "
-                                      "close and lose your latest changes."),
-                                   tr("Try again"), tr("Close")) != 1)
+        CollectionStore &collection = m_session.collection();
+        while (collection.hasUnsavedChanges()) {
+            const FileResult saved = collection.saveUnsaved();
+            if (saved.ok())
+                break;
+            if (collection.isReadOnly()) {
+                keepOpen = ask(saved.message() % u' ' %
+                                   tr("The texts you added or changed in this run are lost "
+                                      "when the program closes."),
+                               tr("Keep open"), tr("Close")) == 1;
+                break;
+            }
+            if (ask(saved.message() % u' ' %
+                        tr("Try again, or close and lose your latest changes."),
+                    tr("Try again"), tr("Close")) != 1)
                 break;
         }
     });
+    if (keepOpen) {
+        event->ignore();
+        return;
+    }
+    guarded("saving the settings", [&] { saveSettings(); });
     event->accept();
 }
 

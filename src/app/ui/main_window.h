@@ -157,6 +157,8 @@ private:
     void applySettings(const Settings &settings);
     void saveSettings();
     void report(const QString &message);
+    // A question in the message dialog; 1 for the first button.
+    int ask(const QString &question, const QString &firstCaption, const QString &secondCaption);
     void attachCollectionPanels();
     void attachDisplayPanels();
     void attachFiles();

@@ -25,23 +25,24 @@ QString storedForm(QString text)
     return text;
 }
 
-// A failed save keeps the change in the collection in memory; the next save writes it.
-DialogMessage saveFailedTextKept()
+// What a save said: its reason when it failed (the change stays in the collection in memory,
+// and the next save writes it, unless nothing is written in this run), or its notice.
+DialogMessage saveOutcome(const FileResult &result, const CollectionStore &store, bool deletion)
 {
-    return {QCoreApplication::translate("CollectionPanels",
-                                        "texts.dat could not be saved. Your text is kept for now "
-                                        "and saved with the next change."),
-            QCoreApplication::translate("CollectionPanels", "Ok"),
-            {}};
-}
-
-DialogMessage saveFailedDeletionKept()
-{
-    return {QCoreApplication::translate("CollectionPanels",
-                                        "texts.dat could not be saved. The deletion is kept for "
-                                        "now; the next change saves it."),
-            QCoreApplication::translate("CollectionPanels", "Ok"),
-            {}};
+    const auto tr = [](const char *text) {
+        return QCoreApplication::translate("CollectionPanels", text);
+    };
+    QString text = result.message();
+    if (!result.ok()) {
+        if (store.isReadOnly())
+            text += u' ' % (deletion ? tr("The deletion holds until the program closes.")
+                                     : tr("Your text is kept until the program closes."));
+        else
+            text += u' ' % (deletion ? tr("The deletion is kept for now; the next change saves it.")
+                                     : tr("Your text is kept for now and saved with the next "
+                                          "change."));
+    }
+    return {text, tr("Ok"), {}};
 }
 } // namespace
 
@@ -182,8 +183,21 @@ void CollectionPanels::acceptEdit()
         m_browser->list()->setFocus();
     else
         loadCurrentItem();
-    if (!result.ok())
-        showMessage(saveFailedTextKept());
+    if (!result.message().isEmpty())
+        showMessage(saveOutcome(result, m_store, false));
+}
+
+bool CollectionPanels::hasUnacceptedText() const
+{
+    if (!isEditorOpen())
+        return false;
+    const QString text = storedForm(m_editor->text());
+    const bool editsExisting = m_editor->mode() == TextEditor::Mode::EditCurrent &&
+                               m_editPosition >= 0 && m_editPosition < m_store.count();
+    if (!editsExisting)
+        return !text.isEmpty();
+    return text != m_store.text(m_editPosition) ||
+           m_editor->titleText() != m_store.title(m_editPosition);
 }
 
 void CollectionPanels::cancelEdit()
@@ -208,8 +222,8 @@ void CollectionPanels::deleteSelected()
     const FileResult result = m_store.remove(QList<qsizetype>(selected.begin(), selected.end()));
     refill();
     m_browser->list()->setFocus();
-    if (!result.ok())
-        showMessage(saveFailedDeletionKept());
+    if (!result.message().isEmpty())
+        showMessage(saveOutcome(result, m_store, true));
 }
 
 void CollectionPanels::saveSelected()

@@ -36,6 +36,9 @@ public:
     // While either is open the main window's own keys and the hint bubble are off.
     bool isAnyOpen() const { return isBrowserOpen() || isEditorOpen(); }
 
+    // True while the editor is open with a new text or with changes to the one it edits.
+    bool hasUnacceptedText() const;
+
     // The list's focused item (-1 when the collection is empty), which the settings keep.
     int currentItem() const;
     // Makes `index` the current and only selected item; false when it is not in the list.

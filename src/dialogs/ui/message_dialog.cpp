@@ -9,12 +9,50 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int dialogWidth = 198;
 constexpr int dialogHeight = 104;
+// The message's room at the designed height: four lines, above the buttons.
+const QRect designLabel(4, 8, 190, 60);
+constexpr int buttonTop = 72;
+
+// A word wider than the label (a long path) gets break opportunities after its separators,
+// or after every character when that is not enough, so that wrapping never cuts it off.
+QString breakableWords(const QString &message, const QFontMetrics &metrics, int width)
+{
+    constexpr QChar zeroWidthSpace(0x200B);
+    QStringList words = message.split(u' ');
+    for (QString &word : words) {
+        if (metrics.horizontalAdvance(word) <= width)
+            continue;
+        QString split;
+        for (const QChar c : std::as_const(word)) {
+            split += c;
+            if (c == u'/' || c == u'\\' || c == u'_' || c == u'.' || c == u'-')
+                split += zeroWidthSpace;
+        }
+        const QStringList pieces = split.split(zeroWidthSpace);
+        const bool piecesFit = std::all_of(pieces.begin(), pieces.end(), [&](const QString &p) {
+            return metrics.horizontalAdvance(p) <= width;
+        });
+        if (!piecesFit) {
+            split.clear();
+            for (const QChar c : std::as_const(word)) {
+                split += c;
+                if (!c.isHighSurrogate())
+                    split += zeroWidthSpace;
+            }
+        }
+        word = split;
+    }
+    return words.join(u' ');
+}
 
 } // namespace
 
@@ -28,7 +66,7 @@ MessageDialog::MessageDialog(QWidget *parent)
 
     m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(u"ULabel1"_s);
-    m_messageLabel->setGeometry(9, 8, dialogWidth - 18, 60);
+    m_messageLabel->setGeometry(designLabel);
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLabel->setWordWrap(true);
     m_messageLabel->setTextFormat(Qt::PlainText);
@@ -36,9 +74,9 @@ MessageDialog::MessageDialog(QWidget *parent)
     m_messageLabel->setStyleSheet(u"color: white; background: transparent;"_s);
 
     m_firstButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton1"_s, QString(),
-                                       QRect(62, 72, 60, 25), this);
+                                       QRect(62, buttonTop, 60, 25), this);
     m_secondButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton2"_s, QString(),
-                                        QRect(131, 72, 60, 25), this);
+                                        QRect(131, buttonTop, 60, 25), this);
     m_firstButton->setText(tr("Ok"));
     m_secondButton->setText(tr("Cancel"));
     connect(m_firstButton, &FlatButton::clicked, this, [this] { done(1); });
@@ -60,7 +98,21 @@ int MessageDialog::showMessage(const DialogMessage &message, QWidget *anchor)
 void MessageDialog::prepare(const QString &message, const QString &firstCaption,
                             const QString &secondCaption, QWidget *anchor)
 {
-    m_messageLabel->setText(message);
+    // The width stays as designed; a message longer than four lines makes the dialog taller.
+    const QFontMetrics metrics(m_messageLabel->font());
+    const QString shown = breakableWords(message, metrics, designLabel.width());
+    const int needed = metrics
+                           .boundingRect(QRect(0, 0, designLabel.width(), 1 << 20),
+                                         Qt::TextWordWrap | int(m_messageLabel->alignment()), shown)
+                           .height();
+    int extra = qMax(0, needed - designLabel.height());
+    if (const QScreen *screen = anchor ? anchor->screen() : this->screen())
+        extra = qMin(extra, qMax(0, screen->availableGeometry().height() - dialogHeight));
+    setFixedSize(dialogWidth, dialogHeight + extra);
+    m_messageLabel->setGeometry(designLabel.adjusted(0, 0, 0, extra));
+    m_firstButton->move(m_firstButton->x(), buttonTop + extra);
+    m_secondButton->move(m_secondButton->x(), buttonTop + extra);
+    m_messageLabel->setText(shown);
     m_firstButton->setText(firstCaption);
     m_secondButton->setText(secondCaption);
     m_firstButton->setVisible(!firstCaption.isEmpty());

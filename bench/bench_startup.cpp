@@ -1,0 +1,71 @@
+// The start of the program with a large collection: from creating the main window until it is
+// on screen with the first text shown. The collection is many short texts, as a user gathers
+// them over years (a title of one or two words, a text of a line or two).
+
+#include "app/ui/main_window.h"
+#include "collection/collection_store.h"
+#include "storage/mem_table.h"
+#include "storage/table_file.h"
+#include "storage/utf8_codec.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A texts.dat of `count` short texts in a fresh data folder, which XDG_DATA_HOME then names.
+std::unique_ptr<QTemporaryDir> collectionOf(qsizetype count)
+{
+    auto home = std::make_unique<QTemporaryDir>();
+    QDir(home->path()).mkpath(u"versalo"_s);
+    MemTable table = CollectionStore::createTable();
+    const QString line = BenchSupport::generatedText(60);
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype from = i % 40;
+        table.appendRow({Utf8Codec::encode(QString(u"Text "_s + QString::number(i))),
+                         Utf8Codec::encode(line.mid(from, 12 + i % 17))});
+    }
+    TableFile::save(home->filePath(u"versalo/texts.dat"_s), table);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home->path()));
+    return home;
+}
+
+void BM_StartWithCollection(benchmark::State &state)
+{
+    const auto home = collectionOf(state.range(0));
+    for (auto _ : state) {
+        auto window = std::make_unique<MainWindow>();
+        window->setMessageHandler([](const QString &) {});
+        window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->isVisible());
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["texts"] = double(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_StartWithCollection)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    return BenchSupport::run<QApplication>(argc, argv);
+}
