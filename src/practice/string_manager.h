@@ -20,7 +20,6 @@ public:
                ((c <= 38) || (c >= 40 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 95) ||
                 (c >= 123 && c <= 126));
     }
-    static bool isWordCharacter(QChar c) { return !isSeparator(c); }
 
     // The tokens of one line: a run of word characters with the separators behind it. The
     // separators in front of the first word belong to no token.

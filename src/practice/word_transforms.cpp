@@ -75,13 +75,6 @@ void findBoundaries(QStringView text, Boundaries &bounds)
 
 } // namespace
 
-QList<qsizetype> WordTransforms::clusterBoundaries(QStringView text)
-{
-    Boundaries bounds;
-    findBoundaries(text, bounds);
-    return QList<qsizetype>(bounds.begin(), bounds.end());
-}
-
 bool WordTransforms::appendFirstLetter(QString &out, QStringView token, bool dashes, bool masked,
                                        bool dashFirst)
 {

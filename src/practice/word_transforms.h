@@ -54,7 +54,4 @@ public:
     static BeginningsResult beginnings(const QStringList &lineWords, int amount, bool dashFirst);
     // The same for one line's tokens, in place; returns how many were dashed.
     static int beginningsLine(QStringList &tokens, int amount, bool dashFirst);
-
-    // Start offsets of the grapheme clusters of the text, with the text's length at the end.
-    static QList<qsizetype> clusterBoundaries(QStringView text);
 };

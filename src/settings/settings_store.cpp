@@ -100,14 +100,6 @@ MemTable SettingsStore::createTable()
     return table;
 }
 
-QList<QByteArray> SettingsStore::fieldNames()
-{
-    QList<QByteArray> names;
-    for (const FieldDefinition &field : fieldDefinitions)
-        names.append(field.name);
-    return names;
-}
-
 Settings SettingsStore::fromTable(const MemTable &table)
 {
     Settings s;

@@ -35,7 +35,6 @@ public:
 
     // The 21 definitions in their stored order, closed and without rows.
     static MemTable createTable();
-    static QList<QByteArray> fieldNames();
 
     // An empty path gives the initial settings and writes nothing. A file that cannot be read
     // whole (cut, of the wrong kinds, more than one row) gives what could be read and the

@@ -18,7 +18,6 @@ public:
     int mark() const { return m_mark; }
     // A mark other than 0 keeps the label highlighted after the pointer leaves it.
     void setMark(int mark);
-    bool isOpaque() const { return m_opaque; }
     void setOpaque(bool opaque);
 
 signals:

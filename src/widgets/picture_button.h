@@ -17,7 +17,6 @@ public:
     PictureButton(const QString &svgPath, QSize size, QWidget *parent = nullptr);
 
     void setPassive(bool passive) { m_passive = passive; }
-    bool isPassive() const { return m_passive; }
 
     QSize sizeHint() const override { return m_size; }
 

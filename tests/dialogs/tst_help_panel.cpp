@@ -200,11 +200,16 @@ void TestHelpPanel::wheel_movesBarWithoutScrollingTwice()
 
 void TestHelpPanel::followedWidgetResized_panelAndBarFollow()
 {
-    m_panel->follow(m_practicePanel);
+    // What the main window's layout pass does to the panels laid over the practice panel.
+    const auto layoutPass = [this] {
+        m_panel->setGeometry(m_practicePanel->geometry());
+        m_panel->synchroniseScrollBar();
+    };
     m_panel->showOver(m_practicePanel->geometry());
     const int maximumBefore = m_panel->scrollBar()->maximum();
 
     m_practicePanel->setGeometry(46, 43, 554, 300);
+    layoutPass();
     QCOMPARE(m_panel->geometry(), QRect(46, 43, 554, 300));
     HelpView *view = m_panel->helpView();
     QCOMPARE(m_panel->scrollBar()->maximum(), view->lineCount() + 1 - view->visibleLineCount());
@@ -213,6 +218,7 @@ void TestHelpPanel::followedWidgetResized_panelAndBarFollow()
     // Scrolled to the end, then made taller: the top line stays within the new range.
     m_panel->scrollBar()->setValue(m_panel->scrollBar()->maximum());
     m_practicePanel->setGeometry(46, 43, 706, 509);
+    layoutPass();
     QVERIFY(view->topLine() <= view->maximumTopLine());
     QCOMPARE(m_panel->scrollBar()->value(), view->topLine());
 }

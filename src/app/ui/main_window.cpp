@@ -840,8 +840,7 @@ void MainWindow::attachDisplayPanels()
 
 void MainWindow::showHelp()
 {
-    showOverlay(Overlay::Help);
-    m_helpPanel->synchroniseScrollBar();
+    m_helpPanel->showOver(m_panel->geometry());
 }
 
 OptionsPanel *MainWindow::displayOptions() const

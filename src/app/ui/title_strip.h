@@ -21,7 +21,6 @@ public:
     void setTitle(const QString &title);
     QString caption() const { return m_caption; }
     void setCounter(const QString &text);
-    QLabel *counterLabel() const { return m_counter; }
     PictureButton *exportButton() const { return m_export; }
 
 protected:

@@ -69,11 +69,6 @@ CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWid
     connect(m_editor, &TextEditor::cancelled, this, &CollectionPanels::cancelEdit);
 }
 
-void CollectionPanels::setMessageDialog(MessageDialog *dialog)
-{
-    m_dialog = dialog;
-}
-
 bool CollectionPanels::isBrowserOpen() const
 {
     return m_browser->isVisible();
@@ -165,9 +160,10 @@ void CollectionPanels::editCurrent()
 void CollectionPanels::acceptEdit()
 {
     m_editor->hide();
-    if (TitleRules::isBlank(m_editor->titleText()))
-        m_editor->setTitleText(TitleRules::untitled());
-    const QString title = m_editor->titleText();
+    const QString title = TitleRules::storedTitle(m_editor->titleText());
+    // The editor shows the title as it is stored.
+    if (title != m_editor->titleText())
+        m_editor->setTitleText(title);
     const QString text = storedForm(m_editor->text());
 
     const bool changesExisting = m_editor->mode() == TextEditor::Mode::EditCurrent &&

@@ -25,16 +25,11 @@ public:
     CollectionPanels(CollectionStore &store, QWidget *window, QWidget *practicePanel,
                      QObject *parent = nullptr);
 
-    // The dialog shared with the rest of the window; without one the panels make their own.
-    void setMessageDialog(MessageDialog *dialog);
-
     CollectionBrowser *browser() const { return m_browser; }
     TextEditor *editor() const { return m_editor; }
 
     bool isBrowserOpen() const;
     bool isEditorOpen() const;
-    // While either is open the main window's own keys and the hint bubble are off.
-    bool isAnyOpen() const { return isBrowserOpen() || isEditorOpen(); }
 
     // True while the editor is open with a new text or with changes to the one it edits.
     bool hasUnacceptedText() const;

@@ -86,17 +86,6 @@ void HelpPanel::showOver(const QRect &area)
     show();
 }
 
-void HelpPanel::follow(QWidget *target)
-{
-    if (m_target)
-        m_target->removeEventFilter(this);
-    m_target = target;
-    if (m_target) {
-        m_target->installEventFilter(this);
-        placeOverTarget();
-    }
-}
-
 void HelpPanel::synchroniseScrollBar()
 {
     const ScrollBarSetup setup = ViewMetrics::synchroniseScrollBar(
@@ -129,13 +118,6 @@ void HelpPanel::resizeEvent(QResizeEvent *)
     synchroniseScrollBar();
 }
 
-bool HelpPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_target && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        placeOverTarget();
-    return QWidget::eventFilter(watched, event);
-}
-
 void HelpPanel::layoutChildren()
 {
     const int w = width();
@@ -145,18 +127,6 @@ void HelpPanel::layoutChildren()
     const int textHeight = qMax(0, h - barHeight);
     m_view->setGeometry(0, barHeight, textWidth, textHeight);
     m_scrollBar->setGeometry(textWidth, barHeight, scrollBarWidth, textHeight);
-}
-
-void HelpPanel::placeOverTarget()
-{
-    if (!m_target || !parentWidget())
-        return;
-    const QPoint topLeft = m_target->mapTo(m_target->window(), QPoint(0, 0));
-    const QPoint inParent = parentWidget()->mapFrom(parentWidget()->window(), topLeft);
-    setGeometry(QRect(inParent, m_target->size()));
-    // A hidden panel gets its resize event only when shown; keep the bar right meanwhile.
-    layoutChildren();
-    synchroniseScrollBar();
 }
 
 void HelpPanel::showAbout()

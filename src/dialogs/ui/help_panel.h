@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 class AboutDialog;
@@ -10,8 +9,8 @@ class HelpView;
 
 // The help panel: the idea of the program and its keyboard shortcuts, with Close and About
 // buttons and a scroll bar of its own that follows the text. It is laid over an area of its
-// parent (the practice panel's place) and can follow a widget's geometry; it never takes the
-// keyboard focus, so the main window's keys keep acting while it is open.
+// parent (the practice panel's place); it never takes the keyboard focus, so the main window's
+// keys keep acting while it is open.
 class HelpPanel final : public QWidget
 {
     Q_OBJECT
@@ -29,9 +28,6 @@ public:
     // Lays the panel over `area` (in the parent's coordinates), brings it to the front and
     // shows it; opening it again while open keeps it open.
     void showOver(const QRect &area);
-    // Keeps the panel over `target` (any widget of the same window) whenever that moves or
-    // resizes; pass nullptr to stop.
-    void follow(QWidget *target);
     // Puts the bar back in step with the text: range, thumb, visibility and position.
     void synchroniseScrollBar();
 
@@ -49,11 +45,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutChildren();
-    void placeOverTarget();
     void showAbout();
 
     QWidget *m_bar = nullptr;
@@ -62,5 +56,4 @@ private:
     HelpView *m_view = nullptr;
     FlatScrollBar *m_scrollBar = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
-    QPointer<QWidget> m_target;
 };

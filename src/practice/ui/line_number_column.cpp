@@ -1,5 +1,7 @@
 #include "practice/ui/line_number_column.h"
 
+#include "practice/view_metrics.h"
+
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +31,7 @@ int LineNumberColumn::lineHeight() const
 
 int LineNumberColumn::rows() const
 {
-    return height() / lineHeight() + 1;
+    return ViewMetrics::lineNumberRows(height(), lineHeight());
 }
 
 void LineNumberColumn::paintEvent(QPaintEvent *)
