@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,7 +53,7 @@ private:
         QVERIFY2(picture, qPrintable(name));
         QTest::mouseClick(picture, Qt::LeftButton);
     }
-    QListWidget *list() const { return m_panels->browser()->list(); }
+    QListView *list() const { return m_panels->browser()->list(); }
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<MainWindow> m_window;
@@ -293,7 +293,7 @@ private slots:
         QCOMPARE(m_panels->currentItem(), 1);
         QCOMPARE(m_window->practice().currentTitle(), title);
         key(Qt::Key_M);
-        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(1)});
+        QCOMPARE(m_panels->browser()->selectedItems(), QList<int>{1});
     }
 };
 

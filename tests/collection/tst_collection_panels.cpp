@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -69,8 +69,11 @@ private:
         return reread.titles();
     }
 
-    QListWidget *list() const { return m_host->panels->browser()->list(); }
-    QPoint itemCentre(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
+    QListView *list() const { return m_host->panels->browser()->list(); }
+    QPoint itemCentre(int row) const
+    {
+        return list()->visualRect(list()->model()->index(row, 0)).center();
+    }
 
     // Replaces the data folder with a plain file, so every save into it fails.
     void blockDataFolder()
@@ -89,7 +92,7 @@ private:
     {
         QCOMPARE(m_host->panels->browser()->count(), m_store->count());
         for (int i = 0; i < m_store->count(); ++i)
-            QCOMPARE(list()->item(i)->text(), m_store->title(i));
+            QCOMPARE(list()->model()->index(i, 0).data().toString(), m_store->title(i));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -215,7 +218,7 @@ private slots:
                  (QStringList{u"One"_s, u"Two"_s, u"Third"_s, u"Four"_s, u"Five"_s}));
         QCOMPARE(storedTitlesOnDisk(), m_store->titles());
         QCOMPARE(m_host->panels->currentItem(), 2);
-        QVERIFY(list()->item(2)->isSelected());
+        QVERIFY(list()->selectionModel()->isSelected(list()->model()->index(2, 0)));
         QCOMPARE(m_loaded->size(), 1);
         QCOMPARE(m_loaded->at(0).at(0).toString(), u"Third"_s);
         QCOMPARE(m_loaded->at(0).at(1).toString(), u"New\r\nwords"_s);
@@ -263,8 +266,8 @@ private slots:
         m_host->panels->editor()->setTitleText(u"Second"_s);
         m_host->panels->acceptEdit();
         QVERIFY(m_host->panels->isBrowserOpen());
-        QCOMPARE(list()->item(1)->text(), u"Second"_s);
-        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(1)});
+        QCOMPARE(list()->model()->index(1, 0).data().toString(), u"Second"_s);
+        QCOMPARE(m_host->panels->browser()->selectedItems(), QList<int>{1});
         QCOMPARE(m_loaded->size(), 0);
     }
 
@@ -295,13 +298,13 @@ private slots:
         // Right after a refill the cursor is on the last record.
         m_host->panels->openBrowser();
         QCOMPARE(m_host->panels->currentItem(), 4);
-        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(4)});
+        QCOMPARE(m_host->panels->browser()->selectedItems(), QList<int>{4});
 
         QVERIFY(m_host->panels->selectItem(1));
         m_host->panels->loadCurrentItem();
         m_host->panels->openBrowser();
         QCOMPARE(m_host->panels->currentItem(), 1);
-        QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{list()->item(1)});
+        QCOMPARE(m_host->panels->browser()->selectedItems(), QList<int>{1});
 
         QTest::keyClick(list(), Qt::Key_Escape);
         QVERIFY(!m_host->panels->isBrowserOpen());

@@ -12,7 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
@@ -119,7 +119,9 @@ private slots:
         QCOMPARE(store().title(1), u"first poem"_s);
         QCOMPARE(store().text(1), u"one\r\ntwo\r\n"_s);
         QCOMPARE(m_window->practice().currentTitle(), u"Ода"_s);
-        QCOMPARE(m_window->collectionPanels()->browser()->list()->item(0)->text(), u"Ода"_s);
+        QCOMPARE(
+            m_window->collectionPanels()->browser()->list()->model()->index(0, 0).data().toString(),
+            u"Ода"_s);
         QCOMPARE(m_messages, QStringList());
         // Saved: a fresh store reads them back.
         CollectionStore reread;
@@ -195,10 +197,10 @@ private slots:
         });
         QVERIFY(store().count() >= 2);
         m_window->collectionPanels()->openBrowser();
-        QListWidget *list = m_window->collectionPanels()->browser()->list();
+        QListView *list = m_window->collectionPanels()->browser()->list();
         list->clearSelection();
-        list->item(0)->setSelected(true);
-        list->item(1)->setSelected(true);
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
         auto *button = m_window->findChild<QWidget *>(u"saveAsFilesButton"_s);
         QVERIFY(button);
 

@@ -30,8 +30,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLinearGradient>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -752,8 +753,9 @@ void MainWindow::attachCollectionPanels()
     setOverlay(Overlay::Collection, m_collectionPanels->browser());
     setOverlay(Overlay::Editor, m_collectionPanels->editor());
     m_collectionPanels->refill();
-    connect(m_collectionPanels->browser()->list(), &QListWidget::currentRowChanged, this,
-            [this](int row) { m_currentItem = qMax(0, row); });
+    connect(m_collectionPanels->browser()->list()->selectionModel(),
+            &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { m_currentItem = qMax(0, current.row()); });
     connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
     connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {
         hideOverlay(Overlay::Help);

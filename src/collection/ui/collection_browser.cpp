@@ -1,13 +1,14 @@
 #include "collection/ui/collection_browser.h"
 
 #include "collection/list_click_gesture.h"
+#include "collection/ui/collection_item_delegate.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +20,6 @@ const QColor stripColor(55, 55, 55);
 const QColor silver(192, 192, 192);
 
 constexpr int stripHeight = 91;
-constexpr int itemHeight = 18;
 
 } // namespace
 
@@ -34,7 +34,7 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     connect(m_gesture, &ListClickGesture::loadDue, this, &CollectionBrowser::loadDue);
     connect(m_gesture, &ListClickGesture::editRequested, this, &CollectionBrowser::editRequested);
 
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
     m_list->setObjectName(u"UListBox1"_s);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFont(pixelFont(u"Arial"_s, 16));
@@ -43,6 +43,8 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->setDragEnabled(false);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setItemDelegate(new CollectionItemDelegate(m_list));
     {
         QPalette palette = m_list->palette();
         palette.setColor(QPalette::Base, panelColor);
@@ -92,35 +94,37 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     layoutChildren();
 }
 
-void CollectionBrowser::setTitles(const QStringList &titles)
+void CollectionBrowser::setModel(QAbstractItemModel *model)
 {
-    m_list->clear();
-    for (const QString &title : titles) {
-        auto *item = new QListWidgetItem(title, m_list);
-        item->setSizeHint(QSize(0, itemHeight));
-    }
+    m_list->setModel(model);
+    resetCurrent();
+}
+
+void CollectionBrowser::resetCurrent()
+{
     m_list->clearSelection();
-    if (!titles.isEmpty())
+    if (count() > 0)
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0),
                                                   QItemSelectionModel::NoUpdate);
 }
 
 int CollectionBrowser::count() const
 {
-    return m_list->count();
+    return m_list->model() ? m_list->model()->rowCount() : 0;
 }
 
 int CollectionBrowser::currentItem() const
 {
-    return m_list->currentRow();
+    return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
 }
 
 void CollectionBrowser::selectOnly(int index)
 {
-    if (index < 0 || index >= m_list->count())
+    if (index < 0 || index >= count())
         return;
-    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollToItem(m_list->item(index));
+    const QModelIndex item = m_list->model()->index(index, 0);
+    m_list->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollTo(item);
 }
 
 QList<int> CollectionBrowser::selectedItems() const
@@ -152,13 +156,13 @@ bool CollectionBrowser::eventFilter(QObject *watched, QEvent *event)
             // Only the left button picks a text; the others may select but never load.
             auto *mouse = static_cast<QMouseEvent *>(event);
             m_gesture->press(mouse->button() == Qt::LeftButton &&
-                                 m_list->itemAt(mouse->position().toPoint()) != nullptr,
+                                 m_list->indexAt(mouse->position().toPoint()).isValid(),
                              mouse->modifiers());
         } else if (event->type() == QEvent::MouseButtonDblClick) {
             auto *mouse = static_cast<QMouseEvent *>(event);
             // The first press of the pair has already made the clicked item current.
             if (mouse->button() == Qt::LeftButton &&
-                m_list->itemAt(mouse->position().toPoint()) != nullptr)
+                m_list->indexAt(mouse->position().toPoint()).isValid())
                 m_gesture->doubleClick();
         }
     } else if (watched == m_list && event->type() == QEvent::KeyPress) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
 #include <QWidget>
 
 class FlatButton;
 class ListClickGesture;
+class QAbstractItemModel;
 class QLabel;
-class QListWidget;
+class QListView;
 
 // The collection panel laid over the practice panel: the titles of all texts (list position i
 // is record i + 1 of the collection), three lines of help, and the Close, Delete selected and
@@ -21,8 +21,10 @@ class CollectionBrowser final : public QWidget
 public:
     explicit CollectionBrowser(QWidget *parent = nullptr);
 
-    // Rebuilds the list; afterwards the first item is current and nothing is selected.
-    void setTitles(const QStringList &titles);
+    // The titles to show, one row per list position; the browser keeps no copy of them.
+    void setModel(QAbstractItemModel *model);
+    // After the model was reset: the first item is current and nothing is selected.
+    void resetCurrent();
     int count() const;
     // The focused item, selected or not; -1 for an empty list.
     int currentItem() const;
@@ -31,7 +33,7 @@ public:
     // Ascending list positions.
     QList<int> selectedItems() const;
 
-    QListWidget *list() const { return m_list; }
+    QListView *list() const { return m_list; }
     ListClickGesture *gesture() const { return m_gesture; }
 
 signals:
@@ -50,7 +52,7 @@ protected:
 private:
     void layoutChildren();
 
-    QListWidget *m_list = nullptr;
+    QListView *m_list = nullptr;
     QWidget *m_bottomStrip = nullptr;
     QLabel *m_helpLines = nullptr;
     FlatButton *m_closeButton = nullptr;

@@ -1,5 +1,6 @@
 #include "collection/ui/collection_panels.h"
 
+#include "collection/collection_list_model.h"
 #include "collection/collection_store.h"
 #include "collection/list_click_gesture.h"
 #include "collection/title_rules.h"
@@ -11,7 +12,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -53,7 +54,9 @@ CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWid
     , m_window(window)
     , m_practicePanel(practicePanel)
 {
+    m_model = new CollectionListModel(store, this);
     m_browser = new CollectionBrowser(window);
+    m_browser->setModel(m_model);
     m_browser->hide();
     m_editor = new TextEditor(window);
     m_editor->hide();
@@ -94,9 +97,10 @@ bool CollectionPanels::selectItem(int index)
 
 void CollectionPanels::refill()
 {
-    m_browser->setTitles(m_store.titles());
-    // Reading every title leaves the table on its last record; opening the browser before the
-    // next load selects that record.
+    m_model->reload();
+    m_browser->resetCurrent();
+    // Filling the list used to leave the table on its last record; opening the browser before
+    // the next load selects that record.
     if (m_store.count() > 0)
         m_store.select(m_store.count() - 1);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class CollectionBrowser;
+class CollectionListModel;
 class CollectionStore;
 class MessageDialog;
 class TextEditor;
@@ -26,6 +27,8 @@ public:
                      QObject *parent = nullptr);
 
     CollectionBrowser *browser() const { return m_browser; }
+    // The browser's rows; another part of the program may put a text beside each title.
+    CollectionListModel *listModel() const { return m_model; }
     TextEditor *editor() const { return m_editor; }
 
     bool isBrowserOpen() const;
@@ -73,6 +76,7 @@ private:
     CollectionStore &m_store;
     QWidget *m_window = nullptr;
     QWidget *m_practicePanel = nullptr;
+    CollectionListModel *m_model = nullptr;
     CollectionBrowser *m_browser = nullptr;
     TextEditor *m_editor = nullptr;
     QPointer<MessageDialog> m_dialog;
