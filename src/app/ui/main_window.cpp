@@ -23,6 +23,7 @@
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
 #include "settings/color_scheme.h"
+#include "speech/ui/speech_controller.h"
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
 
@@ -75,6 +76,7 @@ MainWindow::MainWindow(QWidget *parent)
     attachCollectionPanels();
     attachDisplayPanels();
     attachFiles();
+    attachSpeech();
 
     connectKeys();
 }
@@ -162,6 +164,9 @@ void MainWindow::connectKeys()
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
     connect(m_keyDispatcher, &KeyDispatcher::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
+                // A line run or a reading takes its keys while no panel is open.
+                if (!openPanels() && m_speech->takeKey(key))
+                    return;
                 const Mode active = m_practice->engine().state().activeMode();
                 execute(CommandTable::forKeyPress(key, modifiers, active, openPanels()));
             });
@@ -730,11 +735,15 @@ void MainWindow::execute(Command command)
         case Command::PrintWorksheet:
             previewWorksheet();
             break;
+        case Command::Listen:
+            m_speech->toggleListen();
+            break;
+        case Command::Rehearse:
+            m_speech->startRehearsal();
+            break;
         // Each of these gets its handler from the subsystem that owns it.
         case Command::Recite:
         case Command::ReciteAloud:
-        case Command::Listen:
-        case Command::Rehearse:
         case Command::DueTexts:
         case Command::WeakWordsFirst:
         case Command::ProgressPanel:
@@ -805,6 +814,21 @@ void MainWindow::previewWorksheet()
                                  QRandomGenerator::global()->generate(), this);
         preview.exec();
     });
+}
+
+void MainWindow::attachSpeech()
+{
+    SpeechController::Practice practice{
+        [this] { return m_practice->currentText(); },
+        [this]() -> const PracticeState & { return m_practice->engine().state(); },
+        [this] { return m_practice->engine().displayLines(); },
+        [this] { m_practice->refresh(PracticeEvent::DisplayOptionSwitched); },
+    };
+    m_speech = new SpeechController(practiceView(), std::move(practice),
+                                    m_session.dataFolder().preferencesPath(), this);
+    m_speech->setReporter([this](const QString &message) { report(message); });
+    connect(m_presenter, &PracticePresenter::rendered, m_speech,
+            &SpeechController::practiceRendered);
 }
 
 void MainWindow::attachDisplayPanels()

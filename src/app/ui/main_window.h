@@ -23,6 +23,7 @@ class PracticePresenter;
 class PracticeSession;
 class PracticePanel;
 class PracticeView;
+class SpeechController;
 class TextFileOpener;
 class TextFileSaver;
 
@@ -77,6 +78,8 @@ public:
     const PracticeSession &practice() const { return *m_practice; }
     // The data folder, the collection and the settings of this run.
     AppSession &session() { return m_session; }
+    // Listening and line runs.
+    SpeechController *speech() const { return m_speech; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
     // Opens files from the dialog and from drops; saves texts as files.
@@ -161,6 +164,7 @@ private:
     int ask(const QString &question, const QString &firstCaption, const QString &secondCaption);
     void attachCollectionPanels();
     void attachDisplayPanels();
+    void attachSpeech();
     void attachFiles();
     // The print preview of a worksheet of the text on screen, in its mode and amount.
     void previewWorksheet();
@@ -188,6 +192,7 @@ private:
     PictureButton *m_bottomBarToggle = nullptr;   // Image12
     PictureButton *m_resizeGrip = nullptr;        // Image13
     KeyDispatcher *m_keyDispatcher = nullptr;
+    SpeechController *m_speech = nullptr;
     CollectionPanels *m_collectionPanels = nullptr;
     TextFileOpener *m_fileOpener = nullptr;
     TextFileSaver *m_fileSaver = nullptr;

@@ -17,6 +17,8 @@ namespace {
 // The cover style: an unreadable grey block of the word's width.
 const QColor coverText(139, 139, 139);
 const QColor highlightBackground(128, 128, 128);
+// Behind the marked lines: the text's colour, faint, so that it shows on any background.
+constexpr int markedLineAlpha = 40;
 // Every ASCII digit shows in this colour on the highlight background.
 const QColor digitText(0, 128, 255);
 
@@ -117,6 +119,14 @@ void PracticeView::setTextColor(const QColor &color)
     update();
 }
 
+void PracticeView::setMarkedLines(const QList<int> &lines)
+{
+    if (lines == m_markedLines)
+        return;
+    m_markedLines = lines;
+    update();
+}
+
 void PracticeView::setBackgroundColor(const QColor &color)
 {
     m_backgroundColor = color;
@@ -148,6 +158,14 @@ void PracticeView::paintEvent(QPaintEvent *event)
     const QFontMetricsF runMetrics(painter.font());
     const int first = m_topLine + qMax(0, event->rect().top() / h);
     const int last = qMin(lineCount() - 1, m_topLine + event->rect().bottom() / h);
+    if (!m_markedLines.isEmpty()) {
+        QColor band = m_textColor;
+        band.setAlpha(markedLineAlpha);
+        for (int line : m_markedLines) {
+            if (line >= first && line <= last)
+                painter.fillRect(QRect(0, (line - m_topLine) * h, width(), h), band);
+        }
+    }
     for (int i = first; i <= last; ++i) {
         const qreal baseline = (i - m_topLine) * h + ascent;
         // A cover mark pair never spans tokens, but a stray mark must not leak to the next line.

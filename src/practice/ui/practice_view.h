@@ -49,6 +49,11 @@ public:
     void setTopLine(int line);
     int maximumTopLine() const;
 
+    // Display lines marked with a band behind their text: the line being read aloud, the gap
+    // of a line run, the lines it missed. Empty for none.
+    void setMarkedLines(const QList<int> &lines);
+    const QList<int> &markedLines() const { return m_markedLines; }
+
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color);
     QColor backgroundColor() const { return m_backgroundColor; }
@@ -97,6 +102,7 @@ private:
     mutable bool m_plainLinesShown = false; // m_lines holds the plain lines as tokens
     mutable QList<ShownLine> m_lines;
     int m_topLine = 0;
+    QList<int> m_markedLines;
     int m_wheelRemainder = 0;
     QColor m_textColor{Qt::black};
     QColor m_backgroundColor{Qt::white};
