@@ -23,7 +23,7 @@ QString lineList(const QList<int> &lines)
 {
     QStringList numbers;
     for (qsizetype i = 0; i < lines.size() && i < missedLinesNamed; ++i)
-        numbers.append(QString::number(lines.at(i) + 1));
+        numbers.append(QString::number(lines.at(i)));
     if (lines.size() > missedLinesNamed)
         numbers.append(u"..."_s);
     return numbers.join(u", "_s);
@@ -133,15 +133,14 @@ void RehearsalStrip::showStep(const RehearsalRun &run)
     m_status->setText(text);
 }
 
-void RehearsalStrip::showEnd(const RehearsalRun &run, bool missedCanRunAgain)
+void RehearsalStrip::showEnd(const RehearsalRun &run, const QList<int> &missedNumbers)
 {
-    const QList<int> missed = run.missedLines();
     QString text =
-        tr("End of the run: %1 known, %2 missed").arg(run.knownLines().size()).arg(missed.size());
-    if (!missed.isEmpty())
-        text += tr(" (lines %1)").arg(lineList(missed));
-    text += missedCanRunAgain ? tr("   Enter: run the missed lines again   Esc: close")
-                              : tr("   R: run again   Esc: close");
+        tr("End: %1 known, %2 missed").arg(run.knownLines().size()).arg(run.missedLines().size());
+    if (!missedNumbers.isEmpty())
+        text += tr(" (lines %1)").arg(lineList(missedNumbers));
+    text += !missedNumbers.isEmpty() ? tr("   Enter: the missed again   Esc: close")
+                                     : tr("   Esc: close");
     m_status->setText(text);
 }
 

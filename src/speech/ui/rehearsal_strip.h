@@ -30,7 +30,8 @@ public:
 
     // What the status line says.
     void showStep(const RehearsalRun &run);
-    void showEnd(const RehearsalRun &run, bool missedCanRunAgain);
+    // The missed lines are named by the numbers the view's line column gives them.
+    void showEnd(const RehearsalRun &run, const QList<int> &missedNumbers);
     void showNote(const QString &note);
     QString statusText() const;
 

@@ -227,10 +227,13 @@ void SpeechController::showRehearsal()
         restorePractice();
         m_lineMap = LineMap(m_text, m_practice.displayLines());
         QList<int> marked;
-        for (int line : run.missedLines())
+        QList<int> numbers;
+        for (int line : run.missedLines()) {
             marked.append(m_lineMap.displayLinesOf(line));
+            numbers.append(m_lineMap.firstDisplayLine(line) + 1);
+        }
         m_view->setMarkedLines(marked);
-        m_strip->showEnd(run, !run.missedLines().isEmpty());
+        m_strip->showEnd(run, numbers);
         return;
     }
     SeededRandomSource random(gapSeed);
