@@ -9,6 +9,7 @@ packages=(
     libbenchmark-dev
     libqt6sql6-sqlite
     libdtl-dev
+    libicu-dev
     qt6-multimedia-dev
     libespeak-ng-dev espeak-ng-data
     libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us

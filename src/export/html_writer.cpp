@@ -2,6 +2,7 @@
 
 #include "export/html_style.h"
 #include "storage/data_file.h"
+#include "storage/grapheme_clusters.h"
 
 #include <array>
 
@@ -83,19 +84,26 @@ private:
         m_out += u"\r\n"_s;
     }
 
+    // Character by character, where a character is what the reader sees as one: its colours
+    // are those of its first code unit, so that no element ever cuts into it (a digit keeps
+    // the keycap mark that follows it).
     void writeParagraph(const QString &paragraph)
     {
         const qsizetype n = paragraph.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = paragraph.at(i).unicode();
-            if (c == coverMark) {
+        GraphemeClusters::find(paragraph, m_bounds);
+        for (qsizetype k = 0; k + 1 < m_bounds.size(); ++k) {
+            const qsizetype start = m_bounds[k];
+            const char16_t first = paragraph.at(start).unicode();
+            if (first == coverMark) {
                 m_highlight = !m_highlight;
                 continue;
             }
-            if (isFormatMarker(c))
+            if (isFormatMarker(first))
                 continue;
-            switchTo(runFor(c));
-            writeCharacter(c, i + 1 < n ? paragraph.at(i + 1).unicode() : char16_t(0));
+            switchTo(runFor(first));
+            for (qsizetype i = start; i < m_bounds[k + 1]; ++i)
+                writeCharacter(paragraph.at(i).unicode(),
+                               i + 1 < n ? paragraph.at(i + 1).unicode() : char16_t(0));
         }
     }
 
@@ -171,6 +179,7 @@ private:
     QString m_out;
     bool m_highlight = false;
     Run m_open = Run::Plain;
+    GraphemeClusters::Boundaries m_bounds;
 };
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "practice/random_source.h"
 #include "practice/string_manager.h"
+#include "storage/grapheme_clusters.h"
 
-#include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -39,41 +39,7 @@ CoreSpan findCore(QStringView token)
 
 } // namespace
 
-namespace {
-
-// Grapheme boundaries of a word core: most words are short, so they live on the stack.
-using Boundaries = QVarLengthArray<qsizetype, 32>;
-
-void findBoundaries(QStringView text, Boundaries &bounds)
-{
-    bounds.clear();
-    // Below U+0300 there are no combining marks and no surrogates: each code unit is a
-    // character of its own, and the boundary finder's set-up is not worth paying for.
-    bool simple = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x300) {
-            simple = false;
-            break;
-        }
-    }
-    if (simple) {
-        bounds.resize(text.size() + 1);
-        for (qsizetype i = 0; i <= text.size(); ++i)
-            bounds[i] = i;
-        return;
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    bounds.append(0);
-    qsizetype at = 0;
-    while ((at = finder.toNextBoundary()) > 0) {
-        if (at > bounds.last())
-            bounds.append(at);
-    }
-    if (bounds.last() != text.size())
-        bounds.append(text.size());
-}
-
-} // namespace
+using Boundaries = GraphemeClusters::Boundaries;
 
 bool WordTransforms::appendFirstLetter(QString &out, QStringView token, bool dashes, bool masked,
                                        bool dashFirst)
@@ -87,7 +53,7 @@ bool WordTransforms::appendFirstLetter(QString &out, QStringView token, bool das
     }
     const QStringView core = token.sliced(span.start, span.end - span.start);
     Boundaries bounds;
-    findBoundaries(core, bounds);
+    GraphemeClusters::find(core, bounds);
     const qsizetype characters = bounds.size() - 1;
     const qsizetype firstLength = dashes && dashFirst ? 0 : bounds[1];
     const qsizetype dashCount = dashes ? (dashFirst ? characters : characters - 1) : 0;
@@ -163,7 +129,7 @@ bool scrambleInto(QString &out, QStringView token, bool wholeWord, bool masked,
     if (span.isEmpty() || StringManager::containsDigit(core))
         return false;
     Boundaries bounds;
-    findBoundaries(core, bounds);
+    GraphemeClusters::find(core, bounds);
     const qsizetype characters = bounds.size() - 1;
     if (!wholeWord && characters < 4)
         return false;
@@ -190,7 +156,7 @@ WordTransforms::ScrambleShape WordTransforms::scrambleShape(QStringView token, b
     if (span.isEmpty() || StringManager::containsDigit(core))
         return shape;
     Boundaries bounds;
-    findBoundaries(core, bounds);
+    GraphemeClusters::find(core, bounds);
     if (!wholeWord && bounds.size() - 1 < 4)
         return shape;
     shape.coreStart = span.start;

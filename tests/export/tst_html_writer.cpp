@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/file_size_limit.h"
+
 using namespace Qt::StringLiterals;
 
 class TestHtmlWriter : public QObject
@@ -21,6 +23,8 @@ private slots:
     void document_startsWithMarkAndEndsEveryLineWithCrLf();
     void save_replacesExistingFileWhole();
     void save_toUnwritablePath_fails();
+    void save_onFullDisk_keepsTheOldFile_data();
+    void save_onFullDisk_keepsTheOldFile();
 };
 
 namespace {
@@ -148,6 +152,9 @@ void TestHtmlWriter::paragraph_isEscapedAndFormatted_data()
         << QStringList{u"|a"_s, u""_s, u"b|c"_s}
         << QStringList{cat({highlight, u"a<BR>"_s}), u"<BR>"_s, cat({u"b"_s, closeTag, u"c<BR>"_s}),
                        u""_s};
+    QTest::newRow("keycap mark stays in its digit's element")
+        << QStringList{u"1\uFE0F\u20E3 a"_s}
+        << QStringList{cat({digit, u"1\uFE0F\u20E3"_s, closeTag, u" a<BR>"_s}), u""_s};
     QTest::newRow("no paragraphs") << QStringList{} << QStringList{u""_s};
 }
 
@@ -235,6 +242,31 @@ void TestHtmlWriter::save_toUnwritablePath_fails()
     QVERIFY(!HtmlWriter::save(dir.filePath(u"taken.htm"_s), "abc", &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath(u"taken.htm"_s)).isDir());
+}
+
+void TestHtmlWriter::save_onFullDisk_keepsTheOldFile_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("4 KB export, room for 1 KB") << 40 << 1'024;
+    QTest::newRow("60 KB export, room for 20 KB") << 600 << 20'000;
+}
+
+// A cut export used to be reported as saved when it fit QSaveFile's buffer.
+void TestHtmlWriter::save_onFullDisk_keepsTheOldFile()
+{
+    QFETCH(int, lines);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"view.htm"_s);
+    QVERIFY(HtmlWriter::save(path, "old"));
+    const QByteArray bytes =
+        HtmlWriter::document(QStringList(lines, u"a line of the view, forty characters"_s), white);
+    QVERIFY(bytes.size() > limit);
+    QCOMPARE(runWithFileSizeLimit(rlim_t(limit), [&] { return HtmlWriter::save(path, bytes); }), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestHtmlWriter)

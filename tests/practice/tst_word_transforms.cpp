@@ -27,10 +27,12 @@ private slots:
 };
 
 namespace {
-const QString emoji = u"\U0001F600"_s;                       // two UTF-16 code units
-const QString eAcute = u"e\u0301"_s;                         // e and a combining acute accent
-const QString hindi = u"\u0939\u093F\u0902\u0926\u0940"_s;   // two characters: hiṃ dī
-const QString namkeen = u"\u0928\u092E\u0915\u0940\u0928"_s; // na ma kī na
+const QString emoji = u"\U0001F600"_s;                          // two UTF-16 code units
+const QString eAcute = u"e\u0301"_s;                            // e and a combining acute accent
+const QString hindi = u"\u0939\u093F\u0902\u0926\u0940"_s;      // two characters: hiṃ dī
+const QString namkeen = u"\u0928\u092E\u0915\u0940\u0928"_s;    // na ma kī na
+const QString emojiNa = u"\U0001F600\u0928"_s;                  // two characters
+const QString emojiFlag = u"x\U0001F600\U0001F1E9\U0001F1EA"_s; // three characters
 const QChar mark(char16_t(3));
 const QChar end(char16_t(0));
 } // namespace
@@ -69,6 +71,14 @@ void TstWordTransforms::firstLetter_data()
         << (hindi + u" "_s) << false << true << false << u"\u0939\u093F\u0902 "_s;
     QTest::newRow("devanagari dashes")
         << hindi << true << true << false << u"\u0939\u093F\u0902-"_s;
+    QTest::newRow("emoji before devanagari, first letter")
+        << emojiNa << false << true << false << u"\U0001F600"_s;
+    QTest::newRow("emoji before devanagari, first letter & blanks")
+        << emojiNa << true << true << false << u"\U0001F600-"_s;
+    QTest::newRow("emoji before devanagari, blanks") << emojiNa << true << true << true << u"--"_s;
+    QTest::newRow("flag after an emoji, blanks") << emojiFlag << true << true << true << u"---"_s;
+    QTest::newRow("devanagari conjunct is one")
+        << u"\u0915\u094D\u0937\u0923"_s << true << true << false << u"\u0915\u094D\u0937-"_s;
     QTest::newRow("already dashed token stays") << u"---,"_s << true << true << true << u"---,"_s;
 }
 
@@ -119,6 +129,10 @@ void TstWordTransforms::scramble_data()
         << (eAcute + u"x"_s) << true << QList<int>{0, 1} << (u"x"_s + eAcute);
     QTest::newRow("devanagari inside")
         << namkeen << false << QList<int>{0, 1} << u"\u0928\u0915\u0940\u092E\u0928"_s;
+    QTest::newRow("emoji and devanagari move whole")
+        << emojiNa << true << QList<int>{0, 1} << u"\u0928\U0001F600"_s;
+    QTest::newRow("letter, emoji and flag stay inside")
+        << emojiFlag << false << QList<int>{0, 1} << emojiFlag;
     QTest::newRow("three characters with an accent stay inside")
         << (u"t"_s + eAcute + u"a"_s) << false << QList<int>{0, 1} << (u"t"_s + eAcute + u"a"_s);
 }
