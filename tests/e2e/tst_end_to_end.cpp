@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -85,6 +87,7 @@ private slots:
     void cleanup();
 
     void firstStart_choicesAreSavedAndRestored();
+    void rehearsal_marksReachTheProgressFile();
 
 private:
     QProcessEnvironment childEnvironment() const;
@@ -323,6 +326,36 @@ void TestEndToEnd::firstStart_choicesAreSavedAndRestored()
     QCOMPARE(restored->currentLabel, 5);
     QCOMPARE(restored->trackPosition, 4);
     QCOMPARE(restored->toolbar, false);
+}
+
+// A line run over the first text by keys alone: R starts it, 2 marks the first line missed,
+// Space reveals the second and 1 marks it known, Escape ends the run and closes its strip. The
+// marks are in the progress file after the close.
+void TestEndToEnd::rehearsal_marksReachTheProgressFile()
+{
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataHome->isValid());
+    QVERIFY(startProgram());
+    const QString window = waitForWindow();
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QVERIFY(focusWindow(window));
+    QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"200"_s, u"r"_s, u"2"_s, u"space"_s, u"1"_s,
+                     u"Escape"_s, u"Escape"_s}));
+    QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(closeButtonX),
+                     QString::number(closeButtonY), u"click"_s, u"1"_s}));
+    QVERIFY2(waitForExit(), "the program did not end normally after the line run");
+
+    QList<std::pair<int, bool>> outcomes;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"e2e"_s);
+        db.setDatabaseName(dataFolder() + u"/progress.db"_s);
+        QVERIFY(db.open());
+        QSqlQuery query(u"SELECT line, known FROM line_outcomes ORDER BY id"_s, db);
+        while (query.next())
+            outcomes.append({query.value(0).toInt(), query.value(1).toBool()});
+    }
+    QSqlDatabase::removeDatabase(u"e2e"_s);
+    QCOMPARE(outcomes, (QList<std::pair<int, bool>>{{0, false}, {1, true}}));
 }
 
 QTEST_MAIN(TestEndToEnd)

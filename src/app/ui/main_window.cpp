@@ -22,6 +22,7 @@
 #include "practice/guarded.h"
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
+#include "progress/progress_store.h"
 #include "settings/color_scheme.h"
 #include "speech/ui/speech_controller.h"
 #include "widgets/hint.h"
@@ -829,6 +830,11 @@ void MainWindow::attachSpeech()
     m_speech->setReporter([this](const QString &message) { report(message); });
     connect(m_presenter, &PracticePresenter::rendered, m_speech,
             &SpeechController::practiceRendered);
+    // Each line a run marks feeds the weak words and the review schedule.
+    connect(m_speech, &SpeechController::lineMarked, this,
+            [this](const QString &text, int line, bool known) {
+                m_session.progress().recordLineOutcome(text, line, known);
+            });
 }
 
 void MainWindow::attachDisplayPanels()
