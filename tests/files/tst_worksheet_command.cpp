@@ -194,6 +194,18 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(u"out.pdf"_s)));
     }
 
+    void oddFileNames_areTakenAsTheyStand()
+    {
+        // A leading dash, blanks, quotes and non-Latin letters, in and out.
+        const QString text = m_dir.filePath(u"-n \"Ода\" it's.txt"_s);
+        QVERIFY(QFile::copy(m_textPath, text));
+        const QString pdf = m_dir.filePath(u"-o лист.pdf"_s);
+        QCOMPARE(run({u"--worksheet"_s, text, u"--pdf"_s, pdf, u"--answers"_s}), 0);
+        const QStringList pages = pagesOf(pdf);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY2(pages.at(1).contains(u"-n \"Ода\" it's"_s), qPrintable(pages.at(1)));
+    }
+
     void beginnings_takesAmountsPastTen()
     {
         const QString pdf = m_dir.filePath(u"beginnings.pdf"_s);
