@@ -38,4 +38,6 @@ struct Worksheet
 {
     QString title;
     QList<WorksheetPage> pages;
+    // False when the text went on past the most pages a worksheet has.
+    bool complete = true;
 };

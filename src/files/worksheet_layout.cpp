@@ -90,16 +90,22 @@ Worksheet WorksheetLayout::layOut(const QString &title, const PaperLines &lines,
     sheet.title = title;
     for (const WorksheetSection &section : sections) {
         auto newPage = [&] {
+            if (sheet.pages.size() >= maximumPages) {
+                sheet.complete = false;
+                return false;
+            }
             WorksheetPage page;
             page.number = int(sheet.pages.size()) + 1;
             page.caption = section.caption;
             sheet.pages.append(std::move(page));
+            return true;
         };
-        newPage();
+        if (!newPage())
+            return sheet;
         // Display line 0 is the engine's blank line in front of the text: no line on paper.
         for (qsizetype i = 1; i < section.result.shownLines.size(); ++i) {
-            if (sheet.pages.last().lines.size() >= linesPerPage)
-                newPage();
+            if (sheet.pages.last().lines.size() >= linesPerPage && !newPage())
+                return sheet;
             WorksheetLine printed;
             printed.number = lineNumbers ? lines.textLineNumbers.value(i) : 0;
             printed.pieces = pieces(section.result, i, lines.displayLines.value(i), measure);

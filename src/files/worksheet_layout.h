@@ -27,13 +27,17 @@ struct WorksheetSection
 
 // Turns the engine's renders into pages: which piece of each line prints as text and which as
 // a blank, the line numbers of the text's own lines, and where the pages break. Each section
-// starts on a page of its own; page numbers run through the whole worksheet. Covered words
+// starts on a page of its own; page numbers run through the whole worksheet, which stops at
+// maximumPages. Covered words
 // become blanks of their word's width; every other mode prints the form it shows (first
 // letters, dashes, scrambled letters).
 class WorksheetLayout final
 {
 public:
     WorksheetLayout() = delete;
+
+    // A longer text is no worksheet; the pages stop here.
+    static constexpr int maximumPages = 1000;
 
     static Worksheet layOut(const QString &title, const PaperLines &lines,
                             const QList<WorksheetSection> &sections, const TextMeasure &measure,

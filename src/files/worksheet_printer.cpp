@@ -1,6 +1,7 @@
 #include "files/worksheet_printer.h"
 
 #include "files/worksheet.h"
+#include "files/worksheet_layout.h"
 #include "files/worksheet_maker.h"
 #include "files/worksheet_paper.h"
 
@@ -100,12 +101,14 @@ void WorksheetPrinter::paint(const Worksheet &sheet, const WorksheetPaper &paper
     }
 }
 
-void WorksheetPrinter::print(const QString &title, const QString &text,
+bool WorksheetPrinter::print(const QString &title, const QString &text,
                              const WorksheetOptions &options, const QString &family,
                              RandomSource &random, QPagedPaintDevice &device)
 {
     const WorksheetPaper paper = paperFor(device, family, text, options);
-    paint(WorksheetMaker::make(title, text, options, paper, random), paper, device);
+    const Worksheet sheet = WorksheetMaker::make(title, text, options, paper, random);
+    paint(sheet, paper, device);
+    return sheet.complete;
 }
 
 FileResult WorksheetPrinter::writePdf(const QString &path, const QString &title,
@@ -132,7 +135,14 @@ FileResult WorksheetPrinter::writePdf(const QString &path, const QString &title,
             QMarginsF(WorksheetPaper::marginMillimetres, WorksheetPaper::marginMillimetres,
                       WorksheetPaper::marginMillimetres, WorksheetPaper::marginMillimetres),
             QPageLayout::Millimeter));
-        print(title, text, options, family, random, writer);
+        const WorksheetPaper paper = paperFor(writer, family, text, options);
+        const Worksheet sheet = WorksheetMaker::make(title, text, options, paper, random);
+        if (!sheet.complete) {
+            file.cancelWriting();
+            return failure(
+                tr("the text needs more than %1 pages").arg(WorksheetLayout::maximumPages));
+        }
+        paint(sheet, paper, writer);
     }
     if (file.error() != QFileDevice::NoError || !file.flush()) {
         const QString reason = file.errorString();

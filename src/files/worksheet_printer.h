@@ -32,12 +32,13 @@ public:
     static void paint(const Worksheet &sheet, const WorksheetPaper &paper,
                       QPagedPaintDevice &device);
 
-    // Makes the worksheet for the device and paints it.
-    static void print(const QString &title, const QString &text, const WorksheetOptions &options,
+    // Makes the worksheet for the device and paints it; false when the text was too long for
+    // all of it to fit in a worksheet.
+    static bool print(const QString &title, const QString &text, const WorksheetOptions &options,
                       const QString &family, RandomSource &random, QPagedPaintDevice &device);
 
     // Writes the worksheet as a PDF on A4 paper through a save file: the file is complete or
-    // not there (an old one stays untouched).
+    // not there (an old one stays untouched). A text too long for a worksheet is refused.
     static FileResult writePdf(const QString &path, const QString &title, const QString &text,
                                const WorksheetOptions &options, const QString &family,
                                RandomSource &random);

@@ -210,6 +210,21 @@ private slots:
         QCOMPARE(describe(sheet.pages.at(10).lines.at(0).pieces), u"0:Hello, world!"_s);
     }
 
+    void longText_stopsAtTheMostPages()
+    {
+        PaperLines lines{{QString()}, {0}};
+        for (int i = 1; i <= WorksheetLayout::maximumPages + 1; ++i) {
+            lines.displayLines.append(u"line"_s);
+            lines.textLineNumbers.append(i);
+        }
+        WorksheetOptions options;
+        options.answerPage = true;
+        const Worksheet sheet = sheetOf(lines, options, 1);
+        QVERIFY(!sheet.complete);
+        QCOMPARE(sheet.pages.size(), WorksheetLayout::maximumPages);
+        QVERIFY(sheetOf(poem(), options, 1).complete);
+    }
+
     void emptyText_givesOneEmptyPagePerSection()
     {
         WorksheetOptions options;

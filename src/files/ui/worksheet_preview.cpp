@@ -1,5 +1,6 @@
 #include "files/ui/worksheet_preview.h"
 
+#include "files/worksheet_layout.h"
 #include "files/worksheet_paper.h"
 #include "files/worksheet_printer.h"
 #include "practice/random_source.h"
@@ -23,7 +24,6 @@ WorksheetPreview::WorksheetPreview(Source source, quint32 seed, QWidget *parent)
                   WorksheetPaper::marginMillimetres, WorksheetPaper::marginMillimetres),
         QPageLayout::Millimeter);
     m_dialog = std::make_unique<QPrintPreviewDialog>(&m_printer, parent);
-    m_dialog->setWindowTitle(tr("Worksheet: %1").arg(m_source.title));
     connect(m_dialog.get(), &QPrintPreviewDialog::paintRequested, this,
             &WorksheetPreview::paintSheet);
 
@@ -78,6 +78,10 @@ QCheckBox *WorksheetPreview::addOption(const QString &caption, bool WorksheetOpt
 void WorksheetPreview::paintSheet(QPrinter *printer)
 {
     SeededRandomSource random(m_seed);
-    WorksheetPrinter::print(m_source.title, m_source.text, m_source.options, m_source.family,
-                            random, *printer);
+    const bool complete = WorksheetPrinter::print(m_source.title, m_source.text, m_source.options,
+                                                  m_source.family, random, *printer);
+    m_dialog->setWindowTitle(complete ? tr("Worksheet: %1").arg(m_source.title)
+                                      : tr("Worksheet: %1 (the first %2 pages)")
+                                            .arg(m_source.title)
+                                            .arg(WorksheetLayout::maximumPages));
 }
