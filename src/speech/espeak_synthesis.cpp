@@ -198,4 +198,32 @@ QString synthesize(const QString &text, const SpeechOptions &options, const Buff
     return QString();
 }
 
+QString phonemes(const QString &text, const QString &voiceName)
+{
+    Library &lib = library();
+    std::lock_guard guard(lib.lock);
+    setUp(lib);
+    if (!lib.problem.isEmpty())
+        return QString();
+    if (voiceName != lib.voiceName) {
+        lib.voiceName.clear();
+        if (espeak_ng_SetVoiceByName(voiceName.toUtf8().constData()) != ENS_OK)
+            return QString();
+        lib.voiceName = voiceName;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    const void *cursor = utf8.constData();
+    // A space between phoneme names, so that each one can be looked up whole.
+    const int mode = int(' ') << 8;
+    QByteArray names;
+    while (cursor) {
+        const char *part = espeak_TextToPhonemes(&cursor, espeakCHARS_UTF8, mode);
+        if (!part)
+            break;
+        names += part;
+        names += ' ';
+    }
+    return QString::fromUtf8(names).simplified();
+}
+
 } // namespace EspeakSynthesis

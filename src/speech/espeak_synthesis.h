@@ -46,4 +46,8 @@ QList<VoiceEntry> voices();
 // what went wrong.
 QString synthesize(const QString &text, const SpeechOptions &options, const BufferSink &sink);
 
+// The phonemes of a text in the synthesiser's own names (stress marks attached), one space
+// between them; empty when the voice is not available.
+QString phonemes(const QString &text, const QString &voiceName);
+
 } // namespace EspeakSynthesis
