@@ -6,9 +6,13 @@
 #include "practice/word_selection.h"
 #include "practice/word_transforms.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,14 +39,23 @@ public:
     }
 
     // The one transformed form a mode shows of a hidden token; `make` turns the plain token
-    // into it. The width is that of the form.
-    template<typename Make> const ShownToken &form(int id, Make make)
+    // into it. Its width is measured only when asked for: most modes keep the plain width.
+    struct Form
+    {
+        QString text;
+        int width = unknown;
+        bool made = false;
+    };
+    template<typename Make> const Form &form(int id, Make make, bool measured = false)
     {
         if (m_forms.empty())
-            m_forms.resize(std::size_t(m_tokens.size()), ShownToken{QString(), 0, unknown});
-        ShownToken &form = m_forms[std::size_t(id)];
-        if (form.width == unknown) {
+            m_forms.resize(std::size_t(m_tokens.size()));
+        Form &form = m_forms[std::size_t(id)];
+        if (!form.made) {
             form.text = make(m_tokens.at(id));
+            form.made = true;
+        }
+        if (measured && form.width == unknown) {
             form.width = form.text.isSharedWith(m_tokens.at(id)) ? plainWidth(id)
                                                                  : m_measure.width(form.text);
         }
@@ -65,7 +78,7 @@ private:
     const QStringList &m_tokens;
     const TextMeasure &m_measure;
     std::vector<int> m_plainWidths;
-    std::vector<ShownToken> m_forms;
+    std::vector<Form> m_forms;
     std::vector<std::optional<WordTransforms::ScrambleShape>> m_shapes;
 };
 
@@ -77,10 +90,21 @@ bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, Ran
         return false;
     // The word list depends on the display lines alone; a mode change keeps it.
     WordList words = m_wordListCurrent ? m_result.wordList : WordList::build(m_displayLines);
-    m_result = render(std::move(words), m_state, m_result.mask, newHiddenWords, measure, random);
+    RenderResult next =
+        render(std::move(words), m_state, m_result.mask, newHiddenWords, measure, random);
+    m_replacedResult = std::exchange(m_result, std::move(next));
     m_wordListCurrent = true;
     m_rendered = true;
     return true;
+}
+
+void PracticeEngine::discardReplaced()
+{
+    auto replaced = std::make_shared<std::pair<RenderResult, QStringList>>(
+        std::exchange(m_replacedResult, {}), std::exchange(m_replacedLines, {}));
+    // The pool's task is the last owner: the memory goes there.
+    QThreadPool::globalInstance()->start(
+        [replaced = std::move(replaced)]() mutable { replaced.reset(); });
 }
 
 RevealHit PracticeEngine::lookUp(const RevealQuery &query) const
@@ -164,7 +188,7 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
             ShownToken token;
             if (firstLetterFlag && (m || !blanks)) {
                 // Without dashes every token shows its first character alone, whatever the mask.
-                const ShownToken &form = forms.form(id, firstLetter);
+                const auto &form = forms.form(id, firstLetter, true);
                 token.text = form.text;
                 token.width = form.width;
             } else {

@@ -147,6 +147,7 @@ void PracticeSession::rebuildDisplayLines()
     // scrolled through already.
     m_linesRendered = false;
     emit displayLinesChanged();
+    m_engine.discardReplaced();
 }
 
 void PracticeSession::render(bool newHiddenWords)
@@ -162,6 +163,7 @@ void PracticeSession::render(bool newHiddenWords)
     });
     emit amountChanged(m_engine.state().amount());
     emit rendered();
+    m_engine.discardReplaced();
 }
 
 void PracticeSession::refresh(PracticeEvent event)
