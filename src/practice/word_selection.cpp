@@ -3,7 +3,6 @@
 #include "practice/random_source.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -45,10 +44,14 @@ SpreadRule spreadRule(int amount)
 
 qsizetype WordSelection::randomHiddenCount(qsizetype count, int amount)
 {
-    const double exact = double(count) * (double(amount) / 10.0);
-    // The default rounding mode goes to even on a half.
-    const double rounded = std::nearbyint(exact);
-    return std::clamp<qsizetype>(qsizetype(rounded), 0, count);
+    // count * amount / 10, a half going to the even neighbour, in integers: in floating point
+    // 0.7 is a little less than seven tenths and 31.5 would come out as 31.
+    const qsizetype tenths = count * qBound(0, amount, 10);
+    qsizetype hidden = tenths / 10;
+    const qsizetype rest = tenths % 10;
+    if (rest > 5 || (rest == 5 && hidden % 2 == 1))
+        ++hidden;
+    return std::clamp<qsizetype>(hidden, 0, count);
 }
 
 QList<bool> WordSelection::selectHiddenWords(qsizetype count, int amount, bool spreadEvenly,

@@ -5,17 +5,25 @@ int Settings::itemWithin(qsizetype listCount) const
     return item >= 0 && item < listCount ? item : 0;
 }
 
-bool Settings::isPlacementVisible(const QRect &window, const QList<QRect> &screens)
+std::optional<QRect> Settings::placedOnScreen(const QRect &window, const QList<QRect> &screens)
 {
     if (window.width() < 1 || window.height() < 1)
-        return false;
-    // A strip this large must show on one screen: enough to see the window and drag it back.
-    const int needWidth = qMin(window.width(), 100);
-    const int needHeight = qMin(window.height(), 50);
+        return std::nullopt;
+    const QRect *best = nullptr;
+    qint64 bestArea = 0;
     for (const QRect &screen : screens) {
-        const QRect visible = window.intersected(screen);
-        if (visible.width() >= needWidth && visible.height() >= needHeight)
-            return true;
+        const QRect covered = window.intersected(screen);
+        const qint64 area = qint64(covered.width()) * covered.height();
+        if (area > bestArea) {
+            bestArea = area;
+            best = &screen;
+        }
     }
-    return false;
+    if (!best)
+        return std::nullopt;
+    const int width = qMin(window.width(), best->width());
+    const int height = qMin(window.height(), best->height());
+    const int left = qBound(best->left(), window.left(), best->left() + best->width() - width);
+    const int top = qBound(best->top(), window.top(), best->top() + best->height() - height);
+    return QRect(left, top, width, height);
 }

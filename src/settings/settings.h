@@ -16,6 +16,8 @@ struct Settings
     static constexpr int maximumFontSize = 20;
     static constexpr int initialFontSize = 10;
     static constexpr int modeCount = 8;
+    // No stored window coordinate or size goes beyond this many pixels.
+    static constexpr int maximumExtent = 1 << 16;
     // The system's window background colour, in the stored colour form 0xFF000005.
     static constexpr qint32 systemWindowColor = qint32(0xFF000005u);
 
@@ -44,9 +46,10 @@ struct Settings
     // item when the list has an entry there, else 0.
     int itemWithin(qsizetype listCount) const;
 
-    // Whether enough of a window at these bounds lies on one of the screens (their available
-    // rectangles) to be seen and grabbed; when not, start centred instead.
-    static bool isPlacementVisible(const QRect &window, const QList<QRect> &screens);
+    // The bounds moved and, where needed, shrunk so that the whole window lies on the screen
+    // (of the available rectangles) it mostly covers; none when it covers no screen, and the
+    // window then starts centred instead.
+    static std::optional<QRect> placedOnScreen(const QRect &window, const QList<QRect> &screens);
 
     friend bool operator==(const Settings &, const Settings &) = default;
 };

@@ -110,7 +110,14 @@ Settings SettingsStore::fromTable(const MemTable &table)
     const auto top = row.integer("top");
     const auto width = row.integer("width");
     const auto height = row.integer("height");
-    if (left && top && width && height && *width > 0 && *height > 0)
+    // Bounds far beyond any screen are dropped before a QRect is made of them, whose corner
+    // would not even fit its integers.
+    const auto within = [](std::optional<qint32> v, int low, int high) {
+        return v && *v >= low && *v <= high;
+    };
+    constexpr int far = Settings::maximumExtent;
+    if (within(left, -far, far) && within(top, -far, far) && within(width, 1, far) &&
+        within(height, 1, far))
         s.geometry = QRect(*left, *top, *width, *height);
 
     readInteger(row, "fontsize", s.fontSize, [](qint32 v) {

@@ -13,6 +13,7 @@
 #include "settings/ui/options_panel.h"
 #include "widgets/option_label.h"
 #include "widgets/picture_button.h"
+#include "widgets/view_scroll_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,6 +129,8 @@ private slots:
     void labels_startFromTheSettings();
     void schemes_keepTheTopLine_data();
     void schemes_keepTheTopLine();
+    void hiddenScrollBar_stripTakesTheSchemeBackground_data();
+    void hiddenScrollBar_stripTakesTheSchemeBackground();
     void optionsButton_opensThePanelInThePracticePanel();
     void hint_showsForToolbarPictureAboveTheBottomBar();
     void hint_noneWithEditorOrHelpOpenOrHintsOff();
@@ -278,6 +281,34 @@ void TestDisplayOptions::schemes_keepTheTopLine()
     // Only the look changed: the same words stay hidden.
     QCOMPARE(window->practice().engine().mask(), mask);
     QCOMPARE(window->currentSettings().backgroundImageIndex, picture);
+}
+
+void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground_data()
+{
+    QTest::addColumn<QString>("swatch");
+    QTest::newRow("Sepia") << u"BoxPanel2"_s;
+    QTest::newRow("Gray") << u"BoxPanel3"_s;
+    QTest::newRow("Text2") << u"BoxPanel6"_s;
+    QTest::newRow("Black") << u"BoxPanel4"_s;
+}
+
+// The strip kept for the scroll bar while it is hidden belongs to the view's background.
+void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground()
+{
+    QFETCH(QString, swatch);
+    DataHome home;
+    home.writeCollection(u"A short text"_s);
+    auto window = startWindow();
+    QVERIFY(window);
+    window->openOptions();
+    QTest::mouseClick(window->optionsPanel()->findChild<ColorSwatch *>(swatch), Qt::LeftButton);
+    PracticePanel *panel = window->practicePanel();
+    QVERIFY(!panel->scrollBar()->isVisible());
+    const QImage image = panel->grab().toImage();
+    const QRect strip = panel->scrollBar()->geometry();
+    const QColor background = window->practiceView()->backgroundColor();
+    QCOMPARE(image.pixelColor(strip.center()), background);
+    QCOMPARE(image.pixelColor(strip.right(), strip.top() + 1), background);
 }
 
 void TestDisplayOptions::optionsButton_opensThePanelInThePracticePanel()

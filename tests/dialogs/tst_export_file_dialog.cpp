@@ -21,6 +21,8 @@ private slots:
     void dialog_offersHtmFilesAndConfirmsOverwrite();
     void typedName_getsHtmAndIsOfferedAgain();
     void cancel_givesNoPath();
+    void nameWithQuotes_staysWholeInTheChosenFolder_data();
+    void nameWithQuotes_staysWholeInTheChosenFolder();
 };
 
 namespace {
@@ -71,6 +73,28 @@ void TestExportFileDialog::typedName_getsHtmAndIsOfferedAgain()
     QCOMPARE(asker.askPath(nullptr), QString());
     QCOMPARE(offered, expected);
     QCOMPARE(asker.lastPath(), expected);
+}
+
+void TestExportFileDialog::nameWithQuotes_staysWholeInTheChosenFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("quotes and extension") << u"say \"hi\" there.htm"_s << u"say \"hi\" there.htm"_s;
+    QTest::newRow("quotes, no extension") << u"\"quoted\""_s << u"\"quoted\".htm"_s;
+}
+
+void TestExportFileDialog::nameWithQuotes_staysWholeInTheChosenFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QTemporaryDir dir;
+    ExportFileDialog asker;
+    whenDialogShown([&](QFileDialog *dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(asker.askPath(nullptr), QDir(dir.path()).filePath(saved));
 }
 
 void TestExportFileDialog::cancel_givesNoPath()

@@ -43,6 +43,11 @@ void TstWordSelection::randomCount_data()
     QTest::newRow("N 25, amount 10: all") << 25 << 10 << 25;
     QTest::newRow("N 3, amount 5: 1.5 gives 2") << 3 << 5 << 2;
     QTest::newRow("N 300000, amount 3") << 300000 << 3 << 90000;
+    // 0.7 is a little below 7/10 in a double, so these halves must not be seen as below one.
+    QTest::newRow("N 5, amount 7: 3.5 gives 4") << 5 << 7 << 4;
+    QTest::newRow("N 25, amount 7: 17.5 gives 18") << 25 << 7 << 18;
+    QTest::newRow("N 45, amount 7: 31.5 gives 32") << 45 << 7 << 32;
+    QTest::newRow("N 35, amount 7: 24.5 gives 24") << 35 << 7 << 24;
 }
 
 void TstWordSelection::randomCount()

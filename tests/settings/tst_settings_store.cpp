@@ -140,6 +140,9 @@ private slots:
         QTest::newRow("backgroundimageindex -2")
             << QByteArray("backgroundimageindex") << -2 << false;
         QTest::newRow("width 0") << QByteArray("width") << 0 << false;
+        QTest::newRow("width 2^31 - 1") << QByteArray("width") << 0x7FFFFFFF << false;
+        QTest::newRow("left 2^31 - 1") << QByteArray("left") << 0x7FFFFFFF << false;
+        QTest::newRow("left -2^31") << QByteArray("left") << qint32(0x80000000u) << false;
         QTest::newRow("no currentlabel") << QByteArray("currentlabel") << 0 << true;
         QTest::newRow("no hints") << QByteArray("hints") << 0 << true;
         QTest::newRow("no linenumbers") << QByteArray("linenumbers") << 0 << true;
@@ -362,27 +365,35 @@ private slots:
         QCOMPARE(s.itemWithin(count), expected);
     }
 
-    void isPlacementVisible_data()
+    void placedOnScreen_data()
     {
         QTest::addColumn<QRect>("window");
-        QTest::addColumn<bool>("visible");
-        QTest::newRow("on the first screen") << QRect(100, 100, 800, 600) << true;
-        QTest::newRow("on the second screen") << QRect(2000, 100, 800, 600) << true;
-        QTest::newRow("mostly off to the left") << QRect(-700, 100, 800, 600) << true;
-        QTest::newRow("a sliver left") << QRect(-790, 100, 800, 600) << false;
-        QTest::newRow("above every screen") << QRect(100, -590, 800, 600) << false;
-        QTest::newRow("beyond the second screen") << QRect(3000, 100, 800, 600) << false;
-        QTest::newRow("below every screen") << QRect(100, 1200, 800, 600) << false;
-        QTest::newRow("no size") << QRect(100, 100, 0, 0) << false;
+        QTest::addColumn<QRect>("placed"); // null: start centred
+        QTest::newRow("on the first screen")
+            << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::newRow("on the second screen")
+            << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
+        QTest::newRow("mostly off to the left")
+            << QRect(-700, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("a sliver left") << QRect(-790, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("across both, mostly the second")
+            << QRect(1800, 100, 800, 600) << QRect(1920, 100, 800, 600);
+        QTest::newRow("past the bottom right")
+            << QRect(1500, 900, 800, 600) << QRect(1120, 480, 800, 600);
+        QTest::newRow("wider and taller than the screen")
+            << QRect(-5, -5, 30000, 30000) << QRect(0, 0, 1920, 1080);
+        QTest::newRow("above every screen") << QRect(100, -600, 800, 600) << QRect();
+        QTest::newRow("beyond the second screen") << QRect(3000, 100, 800, 600) << QRect();
+        QTest::newRow("no size") << QRect(100, 100, 0, 0) << QRect();
     }
 
-    void isPlacementVisible()
+    void placedOnScreen()
     {
         QFETCH(QRect, window);
-        QFETCH(bool, visible);
+        QFETCH(QRect, placed);
         const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1024, 768)};
-        QCOMPARE(Settings::isPlacementVisible(window, screens), visible);
-        QVERIFY(!Settings::isPlacementVisible(window, {}));
+        QCOMPARE(Settings::placedOnScreen(window, screens).value_or(QRect()), placed);
+        QVERIFY(!Settings::placedOnScreen(window, {}));
     }
 };
 

@@ -222,8 +222,8 @@ void MainWindow::applySettings(const Settings &s)
         QList<QRect> screens;
         for (const QScreen *screen : QGuiApplication::screens())
             screens.append(screen->availableGeometry());
-        if (Settings::isPlacementVisible(*s.geometry, screens))
-            setGeometry(*s.geometry);
+        if (const auto placed = Settings::placedOnScreen(*s.geometry, screens))
+            setGeometry(*placed);
     }
 
     m_practice->restoreFrom(s);

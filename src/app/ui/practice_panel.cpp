@@ -62,6 +62,13 @@ void PracticePanel::arrange()
     m_view->setGeometry(left, top, qMax(0, right - left), middle);
 }
 
+void PracticePanel::setBackgroundColor(const QColor &color)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, color);
+    setPalette(pal);
+}
+
 void PracticePanel::resizeEvent(QResizeEvent *)
 {
     arrange();

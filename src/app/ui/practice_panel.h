@@ -34,6 +34,8 @@ public:
 
     // Puts the children in their places; runs on every resize and after a strip is switched.
     void arrange();
+    // The colour behind the view's edges, the scroll bar's strip among them: the view's own.
+    void setBackgroundColor(const QColor &color);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

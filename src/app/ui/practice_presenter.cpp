@@ -113,6 +113,7 @@ void PracticePresenter::applyColors()
     view->setBackgroundPicture(BackgroundPicture::make(m_session->backgroundImageIndex()));
     view->setTextColor(StoredColor::toColor(m_session->fontColor()));
     view->setBackgroundColor(StoredColor::toColor(m_session->backgroundColor()));
+    m_panel->setBackgroundColor(view->backgroundColor());
     view->setTopLine(top);
 }
 
