@@ -1,7 +1,10 @@
 #include "recite/aloud_recitation.h"
 
 #include "recite/recitation_checker.h"
+#include "speech/sound_file_reader.h"
 #include "speech/spoken_words.h"
+
+#include <QObject>
 
 AloudRecitation::AloudRecitation(const QString &text, int firstLine, int lastLine)
     : m_text(TextWords::fromText(text))
@@ -52,4 +55,46 @@ RecitationResult AloudRecitation::check(const QList<RecognizedWord> &heard) cons
         RecitationChecker::check(m_text, TextWords::fromText(said.join(u' ')), options);
     result.style = ReciteStyle::Aloud;
     return result;
+}
+
+std::optional<RecitationResult>
+AloudRecitation::checkRecording(const QString &path, QString *error,
+                                const std::function<void(double)> &progress,
+                                const std::atomic_bool *cancel)
+{
+    error->clear();
+    SoundFileReader reader;
+    if (!reader.open(path)) {
+        *error = reader.errorString();
+        return std::nullopt;
+    }
+    const QList<RecognizedWord> heard = m_recognizer.recognizeFile(reader, progress, cancel);
+    if (cancel && cancel->load())
+        return std::nullopt;
+    if (!reader.errorString().isEmpty()) {
+        *error = reader.errorString();
+        return std::nullopt;
+    }
+    if (heard.isEmpty()) {
+        *error = silenceMessage();
+        return std::nullopt;
+    }
+    return check(heard);
+}
+
+bool AloudRecitation::heardNoneOfTheText(const RecitationResult &result)
+{
+    return result.count(WordOutcome::Right) == 0;
+}
+
+QString AloudRecitation::noneOfTheTextMessage()
+{
+    return QObject::tr("None of the text's words was heard: the sound may be noise, too quiet, "
+                       "or another text.");
+}
+
+QString AloudRecitation::silenceMessage()
+{
+    return QObject::tr("No speech was heard: the sound is silent or too quiet, so nothing was "
+                       "checked.");
 }

@@ -1,14 +1,20 @@
 #include "recite/check_command.h"
 
+#include "collection/data_folder.h"
+#include "recite/aloud_recitation.h"
 #include "recite/recitation_checker.h"
 #include "recite/recitation_json.h"
 #include "recite/text_words.h"
+#include "settings/preferences.h"
+#include "speech/recognition_model.h"
+#include "speech/sound_file_reader.h"
 
 #include <QCommandLineParser>
 #include <QFile>
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +53,38 @@ std::optional<QString> readText(const QString &path)
     return text;
 }
 
+// The speech model: the option, else the program's setting, else the installed English one.
+QString modelFolder(const QCommandLineParser &parser)
+{
+    if (parser.isSet(u"model"_s))
+        return parser.value(u"model"_s);
+    DataFolder data;
+    if (!data.prepare().ok())
+        return RecognitionModel::defaultFolder();
+    const Preferences preferences(data.preferencesPath());
+    return RecognitionModel::configuredFolder(preferences);
+}
+
+// A recording as the answer: what was heard is the recitation.
+std::optional<RecitationResult> checkRecording(const QCommandLineParser &parser,
+                                               const QString &text, const QString &path)
+{
+    AloudRecitation recitation(text, 0, std::numeric_limits<int>::max());
+    if (!recitation.prepare(modelFolder(parser))) {
+        reportError(recitation.errorString());
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<RecitationResult> result = recitation.checkRecording(path, &error);
+    if (!result) {
+        reportError(u"%1: %2"_s.arg(path, error));
+        return std::nullopt;
+    }
+    if (AloudRecitation::heardNoneOfTheText(*result))
+        reportError(u"%1: %2"_s.arg(path, AloudRecitation::noneOfTheTextMessage()));
+    return result;
+}
+
 } // namespace
 
 QList<QCommandLineOption> options()
@@ -55,6 +93,10 @@ QList<QCommandLineOption> options()
         QCommandLineOption(u"check"_s,
                            u"Check ANSWER_FILE against TEXT_FILE and print the result as JSON."_s),
         QCommandLineOption(u"exact"_s, u"With --check: case and punctuation count."_s),
+        QCommandLineOption(u"model"_s,
+                           u"With --check and a recording (WAV, FLAC, Ogg) as the answer: the "
+                           "speech model folder."_s,
+                           u"FOLDER"_s),
     };
 }
 
@@ -73,14 +115,21 @@ int run(const QCommandLineParser &parser)
     const std::optional<QString> text = readText(files.at(0));
     if (!text)
         return 2;
-    const std::optional<QString> answer = readText(files.at(1));
-    if (!answer)
-        return 2;
     const TextWords textWords = TextWords::fromText(*text);
-    CheckOptions options;
-    options.strictness = parser.isSet(u"exact"_s) ? Strictness::Exact : Strictness::Gist;
-    const RecitationResult result =
-        RecitationChecker::check(textWords, TextWords::fromText(*answer), options);
+    RecitationResult result;
+    if (SoundFileReader::looksLikeSound(files.at(1))) {
+        std::optional<RecitationResult> heard = checkRecording(parser, *text, files.at(1));
+        if (!heard)
+            return 2;
+        result = *heard;
+    } else {
+        const std::optional<QString> answer = readText(files.at(1));
+        if (!answer)
+            return 2;
+        CheckOptions options;
+        options.strictness = parser.isSet(u"exact"_s) ? Strictness::Exact : Strictness::Gist;
+        result = RecitationChecker::check(textWords, TextWords::fromText(*answer), options);
+    }
     const QByteArray json =
         QJsonDocument(RecitationJson::toJson(result, textWords)).toJson(QJsonDocument::Indented);
     return std::fwrite(json.constData(), 1, std::size_t(json.size()), stdout) ==

@@ -1,5 +1,7 @@
 #include "speech/recognition_model.h"
 
+#include "settings/preferences.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QObject>
@@ -9,6 +11,12 @@ using namespace Qt::StringLiterals;
 QString RecognitionModel::defaultFolder()
 {
     return u"/usr/share/pocketsphinx/model/en-us"_s;
+}
+
+QString RecognitionModel::configuredFolder(const Preferences &preferences)
+{
+    const QString folder = preferences.value(settingsKey).toString();
+    return folder.isEmpty() ? defaultFolder() : folder;
 }
 
 RecognitionModel::RecognitionModel(const QString &folder)

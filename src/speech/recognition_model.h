@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Preferences;
+
 // Where an acoustic model and its pronunciation dictionary are, found in the one model folder
 // the user names: the acoustic model is the folder (or its subfolder) that holds "mdef", the
 // dictionary the folder's ".dict" file.
@@ -10,6 +12,8 @@ class RecognitionModel final
 public:
     static inline const QString settingsKey = QStringLiteral("recognition/modelFolder");
     static QString defaultFolder();
+    // The folder the user chose, else the default.
+    static QString configuredFolder(const Preferences &preferences);
 
     // Looks into `folder`; isValid() tells whether both parts were found.
     explicit RecognitionModel(const QString &folder);
