@@ -16,7 +16,7 @@ packages=(
     libsndfile1-dev
     libxdamage-dev libxtst-dev libx11-dev
     poppler-utils espeak-ng sox
-    xvfb xdotool
+    xvfb xdotool xclip
     desktop-file-utils appstream dpkg-dev file
 )
 

@@ -107,6 +107,16 @@ void PracticeEngine::discardReplaced()
         [replaced = std::move(replaced)]() mutable { replaced.reset(); });
 }
 
+void PracticeEngine::hideEntries(const QList<qsizetype> &entries)
+{
+    QList<bool> mask(m_result.wordList.size(), false);
+    for (qsizetype entry : entries) {
+        if (entry >= 0 && entry < mask.size())
+            mask[entry] = true;
+    }
+    m_result.mask = std::move(mask);
+}
+
 RevealHit PracticeEngine::lookUp(const RevealQuery &query) const
 {
     return RevealLookup::lookUp(m_result, m_displayLines, query);

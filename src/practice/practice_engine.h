@@ -34,6 +34,9 @@ public:
     // nothing while rendering is suspended.
     bool render(bool newHiddenWords, const TextMeasure &measure, RandomSource &random);
     bool hasRendered() const { return m_rendered; }
+    // The third way of choosing hidden words, beside at random and spread evenly: exactly
+    // these word-list entries of the last render, kept by the next render that keeps the mask.
+    void hideEntries(const QList<qsizetype> &entries);
     const RenderResult &result() const { return m_result; }
     const QList<bool> &mask() const { return m_result.mask; }
 

@@ -184,6 +184,18 @@ void PracticeSession::selectMode(Mode mode)
     refresh(PracticeEvent::ModeSelected);
 }
 
+void PracticeSession::practiseEntries(
+    Mode mode, const std::function<QList<qsizetype>(const QStringList &)> &choose)
+{
+    m_engine.state().selectMode(mode);
+    emit activeModeChanged(mode);
+    // The entries are those of the text as it is laid out now.
+    if (!m_linesRendered)
+        render(false);
+    m_engine.hideEntries(choose(m_engine.displayLines()));
+    render(false);
+}
+
 void PracticeSession::toggleSpread()
 {
     PracticeState &state = m_engine.state();

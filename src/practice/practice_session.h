@@ -80,6 +80,11 @@ public:
     // The view's text as it stands, as an HTML document in the view's font and colours.
     QByteArray htmlDocument() const;
 
+    // The mode with exactly the word-list entries hidden that `choose` picks from the display
+    // lines, instead of a new choice.
+    void practiseEntries(Mode mode,
+                         const std::function<QList<qsizetype>(const QStringList &)> &choose);
+
 public slots:
     void selectMode(Mode mode);
     void toggleSpread();

@@ -85,6 +85,7 @@ const QStringList expectedHelpLines = {
     u"Reveal on click/hover  [ H ]"_s,
     u"Open text files        [ O ]"_s,
     u"Print worksheet        [ P ]"_s,
+    u"Recite by typing       [ T ]"_s,
 };
 } // namespace
 
@@ -107,7 +108,7 @@ void TestHelpPanel::cleanup()
 
 void TestHelpPanel::helpText_isWordForWord()
 {
-    QCOMPARE(HelpPanel::helpLines().size(), 34);
+    QCOMPARE(HelpPanel::helpLines().size(), 35);
     QCOMPARE(HelpPanel::helpLines(), expectedHelpLines);
     QCOMPARE(m_panel->helpView()->text(), expectedHelpLines.join(u"\r\n"_s));
 }

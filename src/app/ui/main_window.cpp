@@ -23,6 +23,7 @@
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
 #include "progress/progress_store.h"
+#include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
 #include "speech/ui/speech_controller.h"
 #include "widgets/hint.h"
@@ -78,6 +79,7 @@ MainWindow::MainWindow(QWidget *parent)
     attachDisplayPanels();
     attachFiles();
     attachSpeech();
+    attachRecitePanel();
 
     connectKeys();
 }
@@ -331,6 +333,7 @@ CommandTable::OpenPanels MainWindow::openPanels() const
     open.setFlag(Panel::Options, m_optionsPanel && m_optionsPanel->isVisible());
     open.setFlag(Panel::Collection, isOverlayVisible(Overlay::Collection));
     open.setFlag(Panel::Editor, isOverlayVisible(Overlay::Editor));
+    open.setFlag(Panel::Recite, m_recite && m_recite->isOpen());
     return open;
 }
 
@@ -604,6 +607,8 @@ void MainWindow::focusPracticeView()
         if (panel && panel->isVisible())
             return;
     }
+    if (m_recite && m_recite->isOpen())
+        return;
     practiceView()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -742,8 +747,13 @@ void MainWindow::execute(Command command)
         case Command::Rehearse:
             m_speech->startRehearsal();
             break;
-        // Each of these gets its handler from the subsystem that owns it.
         case Command::Recite:
+            hideOverlay(Overlay::Help);
+            if (m_optionsPanel)
+                m_optionsPanel->hide();
+            m_recite->open();
+            break;
+        // Each of these gets its handler from the subsystem that owns it.
         case Command::ReciteAloud:
         case Command::DueTexts:
         case Command::WeakWordsFirst:
@@ -868,6 +878,22 @@ void MainWindow::attachDisplayPanels()
     connect(this, &MainWindow::layoutPassed, m_helpPanel, &HelpPanel::synchroniseScrollBar);
 
     m_exportDialog = std::make_unique<ExportFileDialog>();
+}
+
+void MainWindow::attachRecitePanel()
+{
+    ReciteHost host;
+    host.text = [this] { return m_practice->currentText(); };
+    host.showCounter = [this](const QString &caption) {
+        m_panel->titleStrip()->setCounter(caption.isEmpty() ? m_practice->counterCaption()
+                                                            : caption);
+    };
+    host.practiseEntries = [this](const auto &choose) {
+        m_practice->practiseEntries(Mode::Blanks, choose);
+    };
+    host.report = [this](const QString &message) { report(message); };
+    m_recite = new ReciteController(m_panel, TitleStrip::stripHeight, practiceView(),
+                                    std::move(host), this);
 }
 
 void MainWindow::showHelp()

@@ -24,6 +24,7 @@ class PracticeSession;
 class PracticePanel;
 class PracticeView;
 class SpeechController;
+class ReciteController;
 class TextFileOpener;
 class TextFileSaver;
 
@@ -82,6 +83,8 @@ public:
     SpeechController *speech() const { return m_speech; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
+    // The recite panel and its result, laid over the practice panel below its title strip.
+    ReciteController *recite() const { return m_recite; }
     // Opens files from the dialog and from drops; saves texts as files.
     TextFileOpener *fileOpener() const { return m_fileOpener; }
     TextFileSaver *fileSaver() const { return m_fileSaver; }
@@ -166,6 +169,7 @@ private:
     void attachDisplayPanels();
     void attachSpeech();
     void attachFiles();
+    void attachRecitePanel();
     // The print preview of a worksheet of the text on screen, in its mode and amount.
     void previewWorksheet();
     void applyOption(OptionsPanel::Option option, bool on);
@@ -179,6 +183,7 @@ private:
     PracticePanel *m_panel = nullptr;
     PracticeSession *m_practice = nullptr;
     PracticePresenter *m_presenter = nullptr;
+    ReciteController *m_recite = nullptr;
     PictureButton *m_titlePicture = nullptr;      // Image2
     PictureButton *m_closeButton = nullptr;       // Image3
     PictureButton *m_fontLarger = nullptr;        // Image4
