@@ -2,8 +2,8 @@
 // run as their own processes on the X display in DISPLAY (an Xvfb); keys are sent through the
 // XTEST extension and each time is taken from the press to the last damage of the window that
 // the X DAMAGE extension reports. Start-up is taken from the start of the process to the last
-// damage of its first showing, beside a minimal Qt window. Without a display it reports so and
-// measures nothing.
+// damage of its first showing, beside a minimal Qt window. The resident memory is read after
+// the start and after the keys. Without a display it reports so and measures nothing.
 //
 // The same executable is the other side: with --plain-text-edit FILE it shows the text of the
 // file in a QPlainTextEdit (F5 gives it the text anew, F6 and F7 zoom in and out), with
@@ -34,6 +34,7 @@
 
 #include <sys/select.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -197,6 +198,18 @@ public:
     }
 
     bool isShown() const { return m_window != 0 && m_firstShown.has_value(); }
+    // The process's resident memory in megabytes, as the kernel counts it.
+    double residentMegabytes() const
+    {
+        QFile status(u"/proc/%1/status"_s.arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+        }
+        return 0;
+    }
     // From the start of the process to the end of the first painting.
     double startUpSeconds() const
     {
@@ -281,6 +294,7 @@ void pressInTurn(benchmark::State &state, WindowProcess &process,
         }
         state.SetIterationTime(*seconds);
     }
+    state.counters["resident MB"] = process.residentMegabytes();
 }
 
 void program(benchmark::State &state, const std::vector<std::pair<KeySym, bool>> &keys)
@@ -332,6 +346,7 @@ void startUp(benchmark::State &state, const QString &program, const QStringList 
     if (!displayUsable(state))
         return;
     Fixture fixture(state);
+    double resident = 0;
     for (auto _ : state) {
         WindowProcess process(program, arguments, fixture.environment);
         if (!process.isShown()) {
@@ -339,7 +354,9 @@ void startUp(benchmark::State &state, const QString &program, const QStringList 
             return;
         }
         state.SetIterationTime(process.startUpSeconds());
+        resident = std::max(resident, process.residentMegabytes());
     }
+    state.counters["resident MB"] = resident;
 }
 
 void BM_WindowStartUp(benchmark::State &state)

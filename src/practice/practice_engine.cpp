@@ -8,6 +8,10 @@
 
 #include <QThreadPool>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -16,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// Freeing more lines than this is followed by handing the free memory back.
+constexpr qsizetype trimmedLineCount = 5000;
 
 // The shown form of each distinct token for either mask value, and its width, worked out on
 // first use: a long text repeats its words, so most tokens cost a look-up only.
@@ -102,9 +109,19 @@ void PracticeEngine::discardReplaced()
 {
     auto replaced = std::make_shared<std::pair<RenderResult, QStringList>>(
         std::exchange(m_replacedResult, {}), std::exchange(m_replacedLines, {}));
-    // The pool's task is the last owner: the memory goes there.
-    QThreadPool::globalInstance()->start(
-        [replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    // The pool's task is the last owner: the memory goes there. What a long text's lines
+    // leave free goes back to the system, or every relayout would raise the resident memory.
+    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
+        const bool large = replaced->second.size() > trimmedLineCount ||
+                           replaced->first.shownLines.size() > trimmedLineCount;
+        replaced.reset();
+#ifdef __GLIBC__
+        if (large)
+            malloc_trim(0);
+#else
+        Q_UNUSED(large);
+#endif
+    });
 }
 
 void PracticeEngine::hideEntries(const QList<qsizetype> &entries)
