@@ -283,6 +283,28 @@ private slots:
         QVERIFY(m_window->close()); // Escape: close
     }
 
+    // A second copy on the same data folder asks before it reads anything.
+    void secondCopy_asksToOpenReadOnlyOrQuit_data()
+    {
+        QTest::addColumn<Qt::Key>("answer");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read only") << Qt::Key_Return << true;
+        QTest::newRow("quit") << Qt::Key_Escape << false;
+    }
+
+    void secondCopy_asksToOpenReadOnlyOrQuit()
+    {
+        QFETCH(Qt::Key, answer);
+        QFETCH(bool, readOnly);
+        m_answerer->queue(answer);
+        MainWindow second;
+        QCOMPARE(m_answerer->seen.size(), 1);
+        QVERIFY(m_answerer->seen.first().contains(u"open in another copy"_s));
+        QCOMPARE(second.session().isQuitChosen(), !readOnly);
+        QCOMPARE(second.session().isReadOnly(), readOnly);
+        QVERIFY(!m_window->session().isReadOnly());
+    }
+
     void restart_selectsTheRememberedItem()
     {
         m_window->loadItem(1);
