@@ -27,6 +27,7 @@ public:
     QString errorString() const { return m_recognizer.errorString(); }
 
     TextRecognizer &recognizer() { return m_recognizer; }
+    const TextRecognizer &recognizer() const { return m_recognizer; }
     const TextWords &textWords() const { return m_text; }
     // Indices of the part's words that cannot be checked.
     QList<qsizetype> uncheckedWords() const;

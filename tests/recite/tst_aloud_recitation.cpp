@@ -4,6 +4,7 @@
 #include "../support/spoken_recitations.h"
 
 #include "recite/aloud_recitation.h"
+#include "recite/aloud_session.h"
 #include "speech/recognition_model.h"
 #include "speech/sound_file_reader.h"
 
@@ -68,6 +69,7 @@ private slots:
     void wordWithoutPronunciation_isUnchecked();
     void silenceAndNoise_hearNoText_data();
     void silenceAndNoise_hearNoText();
+    void liveSession_followsTheLinesAndEndsInSilence();
     void nothingPronounceable_isRefused_data();
     void nothingPronounceable_isRefused();
 
@@ -158,6 +160,52 @@ void TestAloudRecitation::silenceAndNoise_hearNoText()
     QVERIFY(recitation.prepare(RecognitionModel::defaultFolder()));
     const RecitationResult result = reciteFile(recitation, wav);
     QVERIFY(result.count(WordOutcome::Right) <= 2);
+}
+
+void TestAloudRecitation::liveSession_followsTheLinesAndEndsInSilence()
+{
+    const QString wav = m_dir.filePath(u"live.wav"_s);
+    QVERIFY(SpokenRecitations::speak(poem, voice, wav));
+    SoundFileReader reader;
+    QVERIFY(reader.open(wav));
+    std::vector<qint16> samples;
+    while (reader.read(samples)) {
+    }
+    AloudSession session(poem, 0, 3);
+    QVERIFY(session.prepare(RecognitionModel::defaultFolder()));
+    session.start();
+    QCOMPARE(session.currentLine(), -1);
+    // As the microphone gives it: a tenth of a second at a time, the view updated every half.
+    constexpr size_t chunk = 1600;
+    QList<int> lines;
+    const auto feed = [&](std::span<const qint16> sound, bool speech) {
+        for (size_t at = 0; at < sound.size(); at += chunk) {
+            session.feed(sound.subspan(at, std::min(chunk, sound.size() - at)));
+            if ((at / chunk) % 5 == 4) {
+                session.update();
+                lines.append(session.currentLine());
+                if (speech)
+                    QVERIFY(!session.isFinished());
+            }
+        }
+    };
+    feed(samples, true);
+    session.update();
+    QCOMPARE(session.currentLine(), 3);
+    QVERIFY(!session.isFinished());
+    // Half-way through, the voice was on the second or third line.
+    const int half = lines.at(lines.size() / 2);
+    QVERIFY2(half == 1 || half == 2, qPrintable(QString::number(half)));
+    QVERIFY(std::is_sorted(lines.cbegin(), lines.cend()));
+    const std::vector<qint16> silence(size_t(16000 * (AloudSession::endSilenceSeconds + 1)), 0);
+    feed(silence, false);
+    session.update();
+    QVERIFY(session.isFinished());
+    QVERIFY(session.heardWords().size() >= 22);
+    QString error;
+    const std::optional<RecitationResult> result = session.finish(&error);
+    QVERIFY(result.has_value());
+    QVERIFY(result->count(WordOutcome::Right) >= 22);
 }
 
 void TestAloudRecitation::nothingPronounceable_isRefused_data()
