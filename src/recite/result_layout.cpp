@@ -112,9 +112,13 @@ QList<ResultRow> ResultLayout::rows(const QString &text, const TextWords &words,
         if (line.endsWith(u'\r'))
             line.chop(1);
         filler.startLine(lineIndex);
+        // The separators of a line outside the part fade with its words.
+        const Kind plain = lineIndex >= result.firstLine && lineIndex <= result.lastLine
+                               ? Kind::Plain
+                               : Kind::Outside;
         const QStringList tokens = StringManager::splitIntoTokens(line);
         if (!tokens.isEmpty())
-            filler.add(StringManager::leadingSeparators(tokens.first(), line), Kind::Plain);
+            filler.add(StringManager::leadingSeparators(tokens.first(), line), plain);
         for (const QString &token : tokens) {
             qsizetype coreLength = 0;
             while (coreLength < token.size() && !StringManager::isSeparator(token.at(coreLength)))
@@ -126,13 +130,13 @@ QList<ResultRow> ResultLayout::rows(const QString &text, const TextWords &words,
             if (index >= 0 && index == firstRecited)
                 addAdded(-1);
             const RecitedWord *outcome = index >= 0 ? outcomes.value(index) : nullptr;
-            const Kind kind = index < 0 ? Kind::Plain
+            const Kind kind = index < 0 ? plain
                               : outcome ? kindOf(outcome->outcome)
                                         : Kind::Outside;
             filler.add(core, kind);
             if (kind == Kind::Wrong)
                 filler.add(u"\u2009"_s + outcome->recited, Kind::Recited);
-            filler.add(token.sliced(coreLength), Kind::Plain);
+            filler.add(token.sliced(coreLength), plain);
             filler.endGroup();
             if (outcome)
                 addAdded(index);

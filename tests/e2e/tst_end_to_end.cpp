@@ -1,7 +1,8 @@
 // Runs the built program in a private X server and drives it with xdotool as a person would:
 // a first start with an empty data folder, a few keys and a click on the close button, then a
-// second start that must bring the same choices back. The files it leaves behind are read
-// with the program's own table reader.
+// second start that must bring the same choices back; a recitation typed into the recite
+// panel, its result read from the clipboard. The files it leaves behind are read with the
+// program's own table reader.
 
 #include "collection/default_collection.h"
 #include "storage/mem_table.h"
@@ -10,6 +11,9 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -88,11 +92,17 @@ private slots:
 
     void firstStart_choicesAreSavedAndRestored();
     void rehearsal_marksReachTheProgressFile();
+    void recitingTheFirstStanza_missesTheLineLeftOut();
 
 private:
     QProcessEnvironment childEnvironment() const;
-    // Runs xdotool to completion; nullopt (with a warning) when it fails or hangs.
-    std::optional<QString> xdotool(const QStringList &arguments) const;
+    // Runs a tool against our X server to completion; nullopt (with a warning) when it fails
+    // or hangs.
+    std::optional<QString> runTool(const QString &tool, const QStringList &arguments) const;
+    std::optional<QString> xdotool(const QStringList &arguments) const
+    {
+        return runTool(u"xdotool"_s, arguments);
+    }
     bool startProgram();
     // The program's visible top-level window, polled for until it is mapped.
     QString waitForWindow();
@@ -168,13 +178,14 @@ QProcessEnvironment TestEndToEnd::childEnvironment() const
     return env;
 }
 
-std::optional<QString> TestEndToEnd::xdotool(const QStringList &arguments) const
+std::optional<QString> TestEndToEnd::runTool(const QString &program,
+                                             const QStringList &arguments) const
 {
     QProcess tool;
     tool.setProcessEnvironment(childEnvironment());
-    tool.start(u"xdotool"_s, arguments);
+    tool.start(program, arguments);
     if (!tool.waitForStarted(toolMs) || !tool.waitForFinished(toolMs)) {
-        qWarning() << "xdotool" << arguments << "did not finish";
+        qWarning() << program << arguments << "did not finish";
         stopProcess(&tool);
         return std::nullopt;
     }
@@ -356,6 +367,51 @@ void TestEndToEnd::rehearsal_marksReachTheProgressFile()
     }
     QSqlDatabase::removeDatabase(u"e2e"_s);
     QCOMPARE(outcomes, (QList<std::pair<int, bool>>{{0, false}, {1, true}}));
+}
+
+void TestEndToEnd::recitingTheFirstStanza_missesTheLineLeftOut()
+{
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataHome->isValid());
+    QVERIFY(startProgram());
+    const QString window = waitForWindow();
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QVERIFY(focusWindow(window));
+
+    // T opens the panel; the end line box sits just before the text area in the focus chain.
+    QVERIFY(xdotool(
+        {u"key"_s, u"--delay"_s, u"300"_s, u"t"_s, u"shift+Tab"_s, u"ctrl+a"_s, u"4"_s, u"Tab"_s}));
+    // The default text's first stanza with its third line left out.
+    QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"10"_s,
+                     u"Welcome, friend, to the words you mean to keep:\n"
+                     "read them once, then call them back, line by line,\n"
+                     "slips off like rain. So try each way in turn."_s}));
+    QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"300"_s, u"ctrl+Return"_s}));
+    // The result copies itself as the --check run prints it.
+    std::optional<QString> copied;
+    const QDeadlineTimer deadline(toolMs);
+    while (!deadline.hasExpired()) {
+        QVERIFY(xdotool({u"key"_s, u"ctrl+c"_s}));
+        copied = runTool(u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s});
+        if (copied && copied->contains(u"\"score\""_s))
+            break;
+        QThread::msleep(300);
+    }
+    QVERIFY2(copied && copied->contains(u"\"score\""_s), "no result reached the clipboard");
+    const QJsonObject result = QJsonDocument::fromJson(copied->toUtf8()).object();
+    QCOMPARE(result.value(u"words"_s).toArray().size(), 40);
+    QCOMPARE(result.value(u"score"_s).toDouble(), 29.0 / 40);
+    QList<int> missed;
+    for (const QJsonValue &line : result.value(u"lines"_s).toArray()) {
+        if (line.toObject().value(u"missed"_s).toBool())
+            missed.append(line.toObject().value(u"line"_s).toInt());
+    }
+    QCOMPARE(missed, QList<int>{3});
+
+    QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
+    QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(closeButtonX),
+                     QString::number(closeButtonY), u"click"_s, u"1"_s}));
+    QVERIFY2(waitForExit(), "the program did not end normally after the recitation");
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -76,7 +76,7 @@ void TstResultLayout::rows_data()
         << QStringList{u"-1>"_s, u"0|one two "_s, u"0>three "_s, u"0>four"_s};
     QTest::newRow("outside the part, added before its first word")
         << u"one two\r\nthree four"_s << u"zero three four"_s << 1 << 400
-        << QStringList{u"-1>"_s, u"0|(o)one (o)two"_s, u"1|(+)zero three four"_s};
+        << QStringList{u"-1>"_s, u"0|(o)one(o) (o)two"_s, u"1|(+)zero three four"_s};
 }
 
 void TstResultLayout::rows()
