@@ -4,6 +4,7 @@
 #include "storage/mem_table.h"
 
 #include <QDir>
+#include <QSet>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -231,11 +232,17 @@ FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString 
     };
     if (rowCount < 0)
         damaged(tr("%1 declares a negative number of rows."));
-    for (qsizetype i = 0; i < definitions.size(); ++i) {
-        if (table.fieldIndex(definitions.at(i).name) != i) {
+    // Names are compared without regard to ASCII case, as a lookup by name does; a set keeps
+    // a file of many thousand fields from taking quadratic time.
+    QSet<QByteArray> names;
+    names.reserve(definitions.size());
+    for (const MemTable::FieldDef &definition : std::as_const(definitions)) {
+        const QByteArray name = definition.name.toLower();
+        if (names.contains(name)) {
             damaged(tr("%1 names the field %2 more than once.")
-                        .arg(u"%1"_s, QString::fromLatin1(definitions.at(i).name)));
+                        .arg(u"%1"_s, QString::fromLatin1(definition.name)));
         }
+        names.insert(name);
     }
     if (definitions.isEmpty()) {
         // Rows of no fields would take no bytes, so nothing bounds their number.
