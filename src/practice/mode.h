@@ -45,6 +45,11 @@ constexpr Mode forFKey(Mode active)
 {
     return active == Mode::FirstLetter ? Mode::FirstLetterBlanks : Mode::FirstLetter;
 }
+// The modes whose hidden words Weak words first can choose: those that hide whole words.
+constexpr bool takesWeakWordsFirst(Mode mode)
+{
+    return mode == Mode::FirstLetterBlanks || mode == Mode::Blanks || mode == Mode::CoverText;
+}
 // S alternates Scramble words -> Scramble inside; from any other mode it gives Scramble words.
 constexpr Mode forSKey(Mode active)
 {

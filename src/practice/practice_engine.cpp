@@ -97,8 +97,12 @@ bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, Ran
         return false;
     // The word list depends on the display lines alone; a mode change keeps it.
     WordList words = m_wordListCurrent ? m_result.wordList : WordList::build(m_displayLines);
-    RenderResult next =
-        render(std::move(words), m_state, m_result.mask, newHiddenWords, measure, random);
+    std::optional<QList<double>> weights;
+    if (m_entryWeights && m_state.weakWordsFirst() &&
+        Modes::takesWeakWordsFirst(m_state.activeMode()))
+        weights = m_entryWeights(m_displayLines);
+    RenderResult next = render(std::move(words), m_state, m_result.mask, newHiddenWords, measure,
+                               random, weights ? &*weights : nullptr);
     m_replacedResult = std::exchange(m_result, std::move(next));
     m_wordListCurrent = true;
     m_rendered = true;
@@ -141,15 +145,17 @@ RevealHit PracticeEngine::lookUp(const RevealQuery &query) const
 
 RenderResult PracticeEngine::render(const QStringList &displayLines, PracticeState &state,
                                     const QList<bool> &previousMask, bool newHiddenWords,
-                                    const TextMeasure &measure, RandomSource &random)
+                                    const TextMeasure &measure, RandomSource &random,
+                                    const QList<double> *entryWeights)
 {
     return render(WordList::build(displayLines), state, previousMask, newHiddenWords, measure,
-                  random);
+                  random, entryWeights);
 }
 
 RenderResult PracticeEngine::render(WordList words, PracticeState &state,
                                     const QList<bool> &previousMask, bool newHiddenWords,
-                                    const TextMeasure &measure, RandomSource &random)
+                                    const TextMeasure &measure, RandomSource &random,
+                                    const QList<double> *entryWeights)
 {
     RenderResult r;
     r.wordList = std::move(words);
@@ -168,8 +174,13 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
     }
     r.amountChanged = state.setAmountMaximum(maximum);
     if (newHiddenWords || r.amountChanged) {
-        r.mask = WordSelection::selectHiddenWords(entryCount, state.amount(), state.spreadEvenly(),
-                                                  state.beginningsFlag(), random);
+        const bool weakFirst = entryWeights && state.weakWordsFirst() &&
+                               Modes::takesWeakWordsFirst(state.activeMode());
+        r.mask = weakFirst ? WordSelection::selectWeakWordsFirst(entryCount, state.amount(),
+                                                                 *entryWeights, random)
+                           : WordSelection::selectHiddenWords(entryCount, state.amount(),
+                                                              state.spreadEvenly(),
+                                                              state.beginningsFlag(), random);
     }
 
     const Mode mode = state.activeMode();

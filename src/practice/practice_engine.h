@@ -3,8 +3,10 @@
 #include "practice/practice_state.h"
 #include "practice/render_result.h"
 
+#include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 class RandomSource;
@@ -27,6 +29,11 @@ public:
         m_wordListCurrent = false;
     }
     const QStringList &displayLines() const { return m_displayLines; }
+
+    // How much each entry of the word list of these display lines wants to be hidden first
+    // (Weak words first); asked only when that rule chooses the hidden words.
+    using EntryWeights = std::function<QList<double>(const QStringList &displayLines)>;
+    void setEntryWeights(EntryWeights weights) { m_entryWeights = std::move(weights); }
 
     // Builds the word list (unless the display lines are the same as last time) and the shown
     // lines, choosing new hidden words when asked
@@ -53,14 +60,17 @@ public:
     RevealHit lookUp(const RevealQuery &query) const;
 
     // The pure render: the state's amount and range are updated, everything else comes back.
+    // Weak words first needs the entry weights; without them the random rule chooses.
     static RenderResult render(const QStringList &displayLines, PracticeState &state,
                                const QList<bool> &previousMask, bool newHiddenWords,
-                               const TextMeasure &measure, RandomSource &random);
+                               const TextMeasure &measure, RandomSource &random,
+                               const QList<double> *entryWeights = nullptr);
 
 private:
     static RenderResult render(WordList words, PracticeState &state,
                                const QList<bool> &previousMask, bool newHiddenWords,
-                               const TextMeasure &measure, RandomSource &random);
+                               const TextMeasure &measure, RandomSource &random,
+                               const QList<double> *entryWeights);
 
     PracticeState m_state;
     QStringList m_displayLines;
@@ -68,6 +78,7 @@ private:
     QStringList m_replacedLines;
     RenderResult m_replacedResult;
     bool m_rendered = false;
+    EntryWeights m_entryWeights;
     // The last result's word list was built from the display lines as they are.
     bool m_wordListCurrent = false;
 };

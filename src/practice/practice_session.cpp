@@ -204,6 +204,38 @@ void PracticeSession::toggleSpread()
     refresh(PracticeEvent::SpreadEvenlySwitched);
 }
 
+void PracticeSession::noteReveal(int line, int tokenIndex, bool wholeLine)
+{
+    const QList<ShownLine> &lines = m_engine.result().shownLines;
+    if (line < 0 || line >= lines.size())
+        return;
+    const ShownLine &shown = lines.at(line);
+    QList<qsizetype> entries;
+    if (wholeLine) {
+        for (qsizetype j = 0; j < shown.tokens.size(); ++j)
+            entries.append(shown.firstEntry + j);
+    } else if (tokenIndex >= 0 && tokenIndex < shown.tokens.size()) {
+        entries.append(shown.firstEntry + tokenIndex);
+    }
+    if (!entries.isEmpty())
+        emit wordsRevealed(entries, wholeLine);
+}
+
+void PracticeSession::setWeakWordsFirst(bool on)
+{
+    PracticeState &state = m_engine.state();
+    if (state.weakWordsFirst() == on)
+        return;
+    state.setWeakWordsFirst(on);
+    emit weakWordsFirstChanged(on);
+    refresh(PracticeEvent::WeakWordsFirstSwitched);
+}
+
+void PracticeSession::toggleWeakWordsFirst()
+{
+    setWeakWordsFirst(!m_engine.state().weakWordsFirst());
+}
+
 void PracticeSession::setAmount(int amount)
 {
     if (m_engine.state().setAmount(amount))
@@ -268,6 +300,7 @@ void PracticeSession::showText(const QString &title, const QString &text)
     m_currentTitle = title;
     m_currentText = text;
     emit titleChanged(title);
+    emit textShown(title, text);
     refresh(PracticeEvent::TextChosen);
 }
 

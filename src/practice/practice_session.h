@@ -88,6 +88,8 @@ public:
 public slots:
     void selectMode(Mode mode);
     void toggleSpread();
+    void setWeakWordsFirst(bool on);
+    void toggleWeakWordsFirst();
     // The amount stays in its range; only a real change renders, with new hidden words.
     void setAmount(int amount);
     void stepAmount(int delta);
@@ -114,8 +116,13 @@ public slots:
     // Lays the text out anew and renders as the event asks.
     void refresh(PracticeEvent event);
 
+    // The reveal bubble showed what the look-up found: one token, or its whole display line.
+    void noteReveal(int line, int tokenIndex, bool wholeLine);
+
 signals:
     void titleChanged(const QString &title);
+    // A text was put on screen; it is laid out and rendered right after.
+    void textShown(const QString &title, const QString &text);
     void fontChanged(const QFont &font);
     // Before and after a change of the font size, so that the view can keep its place.
     void fontSizeChanging();
@@ -125,6 +132,7 @@ signals:
     void revealOnClickChanged(bool on);
     void activeModeChanged(Mode mode);
     void spreadEvenlyChanged(bool on);
+    void weakWordsFirstChanged(bool on);
     // The amount or its range may have changed.
     void amountChanged(int amount);
     // The text was laid out anew; it shows plain until it is rendered.
@@ -133,6 +141,8 @@ signals:
     void aboutToRender();
     void rendered();
     void quickRevealChanged(bool active);
+    // The word-list entries a reveal showed (wholeLine: every token of a display line).
+    void wordsRevealed(const QList<qsizetype> &entries, bool wholeLine);
 
 private:
     void rebuildDisplayLines();

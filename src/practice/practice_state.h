@@ -33,6 +33,11 @@ public:
     void setSpreadEvenly(bool on) { m_spreadEvenly = on; }
     void toggleSpreadEvenly() { m_spreadEvenly = !m_spreadEvenly; }
 
+    // The fourth selection rule: the words with the most recent misses and peeks are hidden
+    // first, in the modes that take it.
+    bool weakWordsFirst() const { return m_weakWordsFirst; }
+    void setWeakWordsFirst(bool on) { m_weakWordsFirst = on; }
+
     int amount() const { return m_amount; }
     int amountMinimum() const { return 1; }
     int amountMaximum() const { return m_amountMaximum; }
@@ -48,6 +53,7 @@ private:
     Mode m_activeMode = Mode::ShowAll;
     int m_modeIndex = 1;
     bool m_spreadEvenly = false;
+    bool m_weakWordsFirst = false;
     int m_amount = 1;
     int m_amountMaximum = defaultAmountMaximum;
     bool m_renderSuspended = false;

@@ -5,6 +5,7 @@
 enum class PracticeEvent {
     ModeSelected, // mouse, letter key, Up or Down; also the active mode again
     SpreadEvenlySwitched,
+    WeakWordsFirstSwitched,
     AmountChanged, // mouse, Left or Right, or a clamp into a new range
     TextChosen,
     FontSizeChanged,
@@ -25,6 +26,7 @@ constexpr RenderPlan renderPlanFor(PracticeEvent event)
     switch (event) {
     case PracticeEvent::ModeSelected:
     case PracticeEvent::SpreadEvenlySwitched:
+    case PracticeEvent::WeakWordsFirstSwitched:
     case PracticeEvent::AmountChanged:
         return {false, true, true};
     case PracticeEvent::TextChosen:

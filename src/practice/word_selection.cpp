@@ -40,6 +40,20 @@ SpreadRule spreadRule(int amount)
     }
 }
 
+// The entries in an order whose first `hidden` places are a uniform random choice: a partial
+// Fisher-Yates shuffle, exactly `hidden` draws however long the list.
+std::vector<qsizetype> randomOrder(qsizetype count, qsizetype hidden, RandomSource &random)
+{
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    for (qsizetype j = 0; j < hidden; ++j) {
+        const qsizetype remaining = count - j;
+        const qsizetype pick = j + random.below(int(remaining));
+        std::swap(order[std::size_t(j)], order[std::size_t(pick)]);
+    }
+    return order;
+}
+
 } // namespace
 
 qsizetype WordSelection::randomHiddenCount(qsizetype count, int amount)
@@ -75,16 +89,25 @@ QList<bool> WordSelection::selectHiddenWords(qsizetype count, int amount, bool s
         return mask;
     }
 
-    // A partial Fisher-Yates shuffle: exactly the first M places get distinct, uniformly
-    // drawn entries, however long the list.
     const qsizetype hidden = randomHiddenCount(count, amount);
-    std::vector<qsizetype> permutation(count);
-    std::iota(permutation.begin(), permutation.end(), qsizetype(0));
-    for (qsizetype j = 0; j < hidden; ++j) {
-        const qsizetype remaining = count - j;
-        const qsizetype pick = j + random.below(int(remaining));
-        std::swap(permutation[j], permutation[pick]);
-        mask[permutation[j]] = true;
-    }
+    const std::vector<qsizetype> order = randomOrder(count, hidden, random);
+    for (qsizetype j = 0; j < hidden; ++j)
+        mask[order[std::size_t(j)]] = true;
+    return mask;
+}
+
+QList<bool> WordSelection::selectWeakWordsFirst(qsizetype count, int amount,
+                                                const QList<double> &weights, RandomSource &random)
+{
+    if (count <= 0)
+        return {};
+    const qsizetype hidden = randomHiddenCount(count, amount);
+    std::vector<qsizetype> order = randomOrder(count, hidden, random);
+    const auto weight = [&weights](qsizetype k) { return k < weights.size() ? weights[k] : 0.0; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return weight(a) > weight(b); });
+    QList<bool> mask(count, false);
+    for (qsizetype j = 0; j < hidden; ++j)
+        mask[order[std::size_t(j)]] = true;
     return mask;
 }

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 // Which entries are hidden: exactly M distinct ones at random, or the Spread evenly pattern.
 class TstWordSelection : public QObject
 {
@@ -19,6 +21,10 @@ private slots:
     void emptyList_givesEmptyMask();
     void longList_hiddenWordsSpreadOverTheWholeText();
     void sameSeed_sameMask();
+    void weakWordsFirst_hidesTheHeaviestFirst_data();
+    void weakWordsFirst_hidesTheHeaviestFirst();
+    void weakWordsFirst_equalWeightsMatchTheRandomRule_data();
+    void weakWordsFirst_equalWeightsMatchTheRandomRule();
 };
 
 namespace {
@@ -130,6 +136,57 @@ void TstWordSelection::sameSeed_sameMask()
     SeededRandomSource b(99);
     QCOMPARE(WordSelection::selectHiddenWords(500, 4, false, false, a),
              WordSelection::selectHiddenWords(500, 4, false, false, b));
+}
+
+void TstWordSelection::weakWordsFirst_hidesTheHeaviestFirst_data()
+{
+    QTest::addColumn<QList<double>>("weights");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QString>("mustHide");
+    // 20 entries; amount 2 hides 4 of them.
+    QTest::newRow("four weak words")
+        << QList<double>{0, 0, 5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0.5} << 2
+        << u"..x...x........x...x"_s;
+    QTest::newRow("more weak words than places: the heaviest")
+        << QList<double>{1, 1, 1, 9, 1, 1, 8, 1, 1, 1, 7, 1, 1, 1, 1, 1, 6, 1, 1, 1} << 2
+        << u"...x..x...x.....x..."_s;
+    QTest::newRow("weights shorter than the list") << QList<double>{0, 3} << 1 << u".x"_s;
+}
+
+void TstWordSelection::weakWordsFirst_hidesTheHeaviestFirst()
+{
+    QFETCH(QList<double>, weights);
+    QFETCH(int, amount);
+    QFETCH(QString, mustHide);
+    for (quint32 seed : {1u, 2u, 3u}) {
+        SeededRandomSource random(seed);
+        const QList<bool> mask = WordSelection::selectWeakWordsFirst(20, amount, weights, random);
+        QCOMPARE(mask.size(), 20);
+        QCOMPARE(mask.count(true), WordSelection::randomHiddenCount(20, amount));
+        for (qsizetype k = 0; k < mustHide.size(); ++k) {
+            if (mustHide.at(k) == u'x')
+                QVERIFY2(mask.at(k), qPrintable(maskText(mask)));
+        }
+    }
+}
+
+void TstWordSelection::weakWordsFirst_equalWeightsMatchTheRandomRule_data()
+{
+    QTest::addColumn<QList<double>>("weights");
+    QTest::newRow("no history") << QList<double>();
+    QTest::newRow("all zero") << QList<double>(300, 0.0);
+    QTest::newRow("all the same") << QList<double>(300, 2.5);
+}
+
+void TstWordSelection::weakWordsFirst_equalWeightsMatchTheRandomRule()
+{
+    QFETCH(QList<double>, weights);
+    for (int amount = 1; amount <= 10; ++amount) {
+        SeededRandomSource a(42);
+        SeededRandomSource b(42);
+        QCOMPARE(maskText(WordSelection::selectWeakWordsFirst(300, amount, weights, a)),
+                 maskText(WordSelection::selectHiddenWords(300, amount, false, false, b)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstWordSelection)

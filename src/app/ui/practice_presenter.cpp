@@ -213,6 +213,7 @@ void PracticePresenter::revealAt(QPoint position)
     bubble->place(hit.text, view->font(), view->pos() + QPoint(hit.left, hit.top),
                   view->lineHeight());
     bubble->show();
+    m_session->noteReveal(hit.line, hit.tokenIndex, query.wholeLine);
     if (m_revealBubbleCover && m_revealBubbleCover->isVisible())
         bubble->stackUnder(m_revealBubbleCover);
     else

@@ -1,0 +1,179 @@
+#include "progress/practice_recorder.h"
+
+#include "practice/practice_session.h"
+#include "progress/progress_database.h"
+#include "progress/progress_store.h"
+#include "progress/text_fingerprint.h"
+#include "progress/word_numbers.h"
+#include "recite/recitation_json.h"
+#include "recite/recitation_result.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <numeric>
+
+PracticeRecorder::PracticeRecorder(PracticeSession *session, ProgressStore *store, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_store(store)
+{
+    connect(session, &PracticeSession::textShown, this, &PracticeRecorder::onTextShown);
+    connect(session, &PracticeSession::rendered, this, &PracticeRecorder::noteUse);
+    connect(session, &PracticeSession::wordsRevealed, this, &PracticeRecorder::onWordsRevealed);
+    connect(session, &PracticeSession::quickRevealChanged, this, &PracticeRecorder::onQuickReveal);
+    session->engine().setEntryWeights(
+        [this](const QStringList &displayLines) { return entryWeights(displayLines); });
+}
+
+PracticeRecorder::~PracticeRecorder()
+{
+    m_session->engine().setEntryWeights({});
+}
+
+PracticeRecorder::EndedSession PracticeRecorder::endSession()
+{
+    EndedSession ended{m_fingerprint, m_title, false};
+    if (m_fingerprint.isEmpty())
+        return ended;
+    const qint64 now = m_store->now();
+    const qint64 duration = std::max<qint64>(0, now - m_startedAt);
+    if (m_modes != 0)
+        m_store->recordSession({m_fingerprint, m_startedAt, duration, m_modes, m_highestAmount});
+    ended.offersSelfGrade = !m_recited && m_practisedHiding && duration >= selfGradeMinimumMs;
+    m_startedAt = now;
+    m_modes = 0;
+    m_highestAmount = 0;
+    m_recited = false;
+    m_practisedHiding = false;
+    m_lastPeek.clear();
+    return ended;
+}
+
+void PracticeRecorder::onTextShown(const QString &title, const QString &text)
+{
+    const QByteArray fingerprint = TextFingerprint::of(text);
+    if (fingerprint == m_fingerprint) {
+        m_title = title;
+        return;
+    }
+    const EndedSession ended = endSession();
+    if (ended.offersSelfGrade)
+        emit selfGradeOffered(ended.fingerprint, ended.title);
+
+    m_fingerprint = fingerprint;
+    m_title = title;
+    m_words = TextWords::fromText(text);
+    m_mappedLines.clear();
+    m_mappedWords.clear();
+    m_store->noteText(title, text);
+    m_weights = m_store->history(fingerprint).wordWeights;
+    m_weights.resize(m_words.size(), 0.0);
+    m_startedAt = m_store->now();
+    if (m_raiseAmount) {
+        if (const TextProgress *progress = m_store->progressOf(fingerprint);
+            progress && progress->raisedAmount > 0)
+            m_session->engine().state().setAmount(progress->raisedAmount);
+    }
+}
+
+void PracticeRecorder::noteUse()
+{
+    if (m_fingerprint.isEmpty())
+        return;
+    const PracticeState &state = m_session->engine().state();
+    const int index = Modes::indexOf(state.activeMode());
+    m_modes |= 1 << (index - 1);
+    if (state.activeMode() != Mode::ShowAll) {
+        m_practisedHiding = true;
+        m_highestAmount = std::max(m_highestAmount, state.amount());
+    }
+    m_lastPeek.clear();
+}
+
+const QList<int> &PracticeRecorder::entryWords(const QStringList &displayLines)
+{
+    // The display lines share their data while the layout stands, so this is cheap to compare.
+    if (!(displayLines == m_mappedLines) || m_mappedWords.isEmpty()) {
+        m_mappedLines = displayLines;
+        m_mappedWords = WordNumbers::ofWordList(m_words, displayLines);
+    }
+    return m_mappedWords;
+}
+
+QList<double> PracticeRecorder::entryWeights(const QStringList &displayLines)
+{
+    const QList<int> &words = entryWords(displayLines);
+    QList<double> weights(words.size(), 0.0);
+    for (qsizetype k = 0; k < words.size(); ++k) {
+        const int word = words.at(k);
+        if (word >= 0 && word < m_weights.size())
+            weights[k] = m_weights.at(word);
+    }
+    return weights;
+}
+
+void PracticeRecorder::recordPeek(PeekKind kind, const QList<qsizetype> &entries)
+{
+    if (m_fingerprint.isEmpty() || m_session->engine().state().activeMode() == Mode::ShowAll)
+        return;
+    const QList<bool> &mask = m_session->engine().mask();
+    const QList<int> &words = entryWords(m_session->engine().displayLines());
+    const bool beginnings = m_session->engine().state().beginningsFlag();
+    QList<int> peeked;
+    for (qsizetype k : entries) {
+        // Beginnings hides by position in the line, not by the mask.
+        const bool hidden = beginnings || (k < mask.size() && mask.at(k));
+        if (hidden && k < words.size() && words.at(k) >= 0 && !peeked.contains(words.at(k)))
+            peeked.append(words.at(k));
+    }
+    if (peeked.isEmpty() || peeked == m_lastPeek)
+        return;
+    m_lastPeek = peeked;
+    for (int word : std::as_const(peeked)) {
+        if (word < m_weights.size())
+            m_weights[word] += ProgressDatabase::peekWeight;
+    }
+    m_store->recordPeek({m_fingerprint, m_store->now(), kind, peeked});
+}
+
+void PracticeRecorder::onWordsRevealed(const QList<qsizetype> &entries, bool wholeLine)
+{
+    recordPeek(wholeLine ? PeekKind::WholeLine : PeekKind::Word, entries);
+}
+
+void PracticeRecorder::onQuickReveal(bool active)
+{
+    if (!active)
+        return;
+    QList<qsizetype> all(m_session->engine().mask().size());
+    std::iota(all.begin(), all.end(), qsizetype(0));
+    recordPeek(PeekKind::QuickReveal, all);
+    // Showing the whole text again later is another peek.
+    m_lastPeek.clear();
+}
+
+void PracticeRecorder::recordRecitation(const RecitationResult &result)
+{
+    if (m_fingerprint.isEmpty())
+        return;
+    RecitationRecord record;
+    record.fingerprint = m_fingerprint;
+    record.at = m_store->now();
+    record.score = result.score();
+    record.amount = m_session->engine().state().amount();
+    for (const RecitedWord &word : result.words) {
+        if (word.outcome == WordOutcome::Wrong || word.outcome == WordOutcome::Missing) {
+            record.missedWords.append(int(word.index));
+            if (word.index < m_weights.size())
+                m_weights[word.index] += ProgressDatabase::missWeight;
+        }
+    }
+    record.resultJson =
+        QJsonDocument(RecitationJson::toJson(result, m_words)).toJson(QJsonDocument::Compact);
+    m_store->recordRecitation(record);
+    m_recited = true;
+    if (record.score >= raiseScore)
+        m_store->setRaisedAmount(m_fingerprint,
+                                 std::min(record.amount + 1, PracticeState::defaultAmountMaximum));
+}
