@@ -1,14 +1,23 @@
-// Role detection over a 50 000-line script, against its budget of 100 ms; and the time from
+// A step of a line run (reveal, mark, next cue: two pages built and wrapped as the view shows
+// them) on a 10 000-line text, against the 16.7 ms of a frame at 60 Hz; role detection over a
+// 50 000-line script, against its budget of 100 ms; and the time from
 // "speak this line" to the first buffer of samples, against the 300 ms within
 // which speaking must start: with the voice already chosen, and right after a change of voice
 // (the first V after starting, or after the options changed), which loads the voice's data.
 
 #include "bench_support.h"
 
+#include "practice/parallel_layout.h"
+#include "practice/practice_state.h"
+#include "practice/random_source.h"
 #include "speech/espeak_synthesis.h"
+#include "speech/line_map.h"
+#include "speech/rehearsal_page.h"
+#include "speech/rehearsal_run.h"
 #include "speech/script_text.h"
 
-#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +96,50 @@ QStringList generatedScript(int lines)
     return script;
 }
 
+// What the view gets for one page: the page's lines wrapped at the view's width, and where
+// the gap lies among them.
+qsizetype showPage(const QStringList &lines, const ScriptText &script, const RehearsalRun &run,
+                   const PracticeState &practice, const QFont &font)
+{
+    SeededRandomSource random(17);
+    const RehearsalPage page = RehearsalPage::build(lines, script, run, practice, random);
+    const QString text = page.lines.join(u'\n');
+    const QStringList display = ParallelLayout::wrapDisplayLines(text, font, 620);
+    const LineMap map(text, display);
+    return display.size() + map.lineCount();
+}
+
+void BM_RehearsalStep(benchmark::State &state)
+{
+    const QStringList lines =
+        BenchSupport::generatedText(10000 * 48).split(u"\r\n"_s).mid(0, 10000);
+    auto script = std::make_shared<ScriptText>(ScriptText::analyse(lines));
+    RehearsalOptions options;
+    options.backwards = state.range(1) != 0;
+    options.startLine = int(state.range(0));
+    PracticeState practice;
+    practice.setModeIndex(int(state.range(2)));
+    QFont font(u"Courier New"_s);
+    font.setPointSize(10);
+    RehearsalRun run(script, options);
+    for (auto _ : state) {
+        if (run.phase() == RehearsalRun::Phase::Finished)
+            run = RehearsalRun(script, options);
+        run.press(RehearsalRun::Key::Reveal);
+        benchmark::DoNotOptimize(showPage(lines, *script, run, practice, font));
+        run.press(RehearsalRun::Key::Known);
+        benchmark::DoNotOptimize(showPage(lines, *script, run, practice, font));
+    }
+    state.counters["lines"] = double(lines.size());
+}
+// From the top (the run goes deeper with each iteration), from line 9 000 backwards; in Cover
+// text and in Scramble words, the dearest hidden form.
+BENCHMARK(BM_RehearsalStep)
+    ->Args({0, 0, int(Mode::CoverText)})
+    ->Args({9000, 1, int(Mode::CoverText)})
+    ->Args({0, 0, int(Mode::ScrambleWords)})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_RoleDetection(benchmark::State &state)
 {
     const QStringList script = generatedScript(int(state.range(0)));
@@ -103,5 +156,5 @@ BENCHMARK(BM_RoleDetection)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return BenchSupport::run<QCoreApplication>(argc, argv);
+    return BenchSupport::run<QGuiApplication>(argc, argv);
 }
