@@ -6,9 +6,11 @@
 #include "speech/rehearsal_session.h"
 #include "speech/ui/rehearsal_strip.h"
 #include "speech/ui/speech_controller.h"
+#include "speech/ui/speech_options_section.h"
 
 #include "scripted_speaker.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +82,7 @@ private slots:
     void rehearse_hidesRevealsMarksAndRunsTheMissedAgain();
     void rehearse_otherKeysActAsUsual();
     void rehearse_onlyDirections_nothingToRehearse();
+    void speechOptions_areChosenUnderTheOptionsPanelAndKept();
 };
 
 void TestSpeechInWindow::listen_readsFromTheTopLineAndMarksTheLineBeingRead()
@@ -197,6 +200,36 @@ void TestSpeechInWindow::rehearse_onlyDirections_nothingToRehearse()
     f.key(Qt::Key_R);
     QVERIFY(!f.window->speech()->isRehearsing());
     QCOMPARE(f.messages, QStringList{u"There is nothing to rehearse."_s});
+}
+
+void TestSpeechInWindow::speechOptions_areChosenUnderTheOptionsPanelAndKept()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    auto *section = f.window->findChild<SpeechOptionsSection *>();
+    QVERIFY(section);
+    QVERIFY(!section->isVisible());
+    f.window->openOptions();
+    QTRY_VERIFY(section->isVisible());
+    QCOMPARE(section->geometry().top(), f.window->optionsPanel()->geometry().bottom() + 1);
+    auto *language = section->findChild<QComboBox *>(u"speechLanguage"_s);
+    auto *voice = section->findChild<QComboBox *>(u"speechVoice"_s);
+    const int german = language->findData(u"de"_s);
+    QVERIFY(german >= 0);
+    language->setCurrentIndex(german);
+    emit language->activated(german);
+    voice->setCurrentIndex(voice->count() - 1);
+    emit voice->activated(voice->count() - 1);
+    const SpeechOptions chosen = f.window->speech()->speechOptions();
+    QCOMPARE(chosen.language, u"de"_s);
+    QVERIFY(!chosen.voice.isEmpty());
+    f.window->optionsPanel()->hide();
+    QVERIFY(!section->isVisible());
+
+    // The next start finds them in the preferences.
+    f.window.reset();
+    f.window = std::make_unique<MainWindow>();
+    QCOMPARE(f.window->speech()->speechOptions(), chosen);
 }
 
 QTEST_MAIN(TestSpeechInWindow)

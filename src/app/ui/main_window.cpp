@@ -26,6 +26,7 @@
 #include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
 #include "speech/ui/speech_controller.h"
+#include "speech/ui/speech_options_section.h"
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
 
@@ -840,6 +841,11 @@ void MainWindow::attachSpeech()
     m_speech->setReporter([this](const QString &message) { report(message); });
     connect(m_presenter, &PracticePresenter::rendered, m_speech,
             &SpeechController::practiceRendered);
+    auto *speechOptions = new SpeechOptionsSection(this);
+    speechOptions->setOptions(m_speech->speechOptions());
+    speechOptions->attachTo(displayOptions());
+    connect(speechOptions, &SpeechOptionsSection::optionsChanged, m_speech,
+            &SpeechController::setSpeechOptions);
     // Each line a run marks feeds the weak words and the review schedule.
     connect(m_speech, &SpeechController::lineMarked, this,
             [this](const QString &text, int line, bool known) {

@@ -34,6 +34,7 @@ SpeechController::SpeechController(PracticeView *view, Practice practice,
     , m_practice(std::move(practice))
     , m_preferences(preferencesPath)
 {
+    m_speechOptions = SpeechOptions::load(m_preferences);
     m_strip = new RehearsalStrip(view);
     m_strip->hide();
     RehearsalOptions stored;
@@ -67,11 +68,23 @@ Speaker *SpeechController::speaker()
 {
     if (!m_speaker) {
         auto voice = std::make_unique<AudioSpeaker>();
-        voice->setOptions(SpeechOptions::load(m_preferences));
+        voice->setOptions(m_speechOptions);
         m_speaker = voice.get();
         m_ownSpeaker = std::move(voice);
     }
     return m_speaker;
+}
+
+void SpeechController::setSpeechOptions(const SpeechOptions &options)
+{
+    m_speechOptions = options;
+    options.store(m_preferences);
+    if (!m_preferences.save() && m_reporter)
+        m_reporter(tr("The speech options could not be saved."));
+    if (auto *voice = qobject_cast<AudioSpeaker *>(m_ownSpeaker.get()))
+        voice->setOptions(options);
+    // A voice that could not be found before may be there now.
+    m_said.clear();
 }
 
 void SpeechController::setReporter(std::function<void(const QString &)> reporter)

@@ -3,6 +3,7 @@
 #include "settings/preferences.h"
 #include "speech/line_map.h"
 #include "speech/rehearsal_run.h"
+#include "speech/speech_options.h"
 
 #include <QObject>
 #include <QPointer>
@@ -46,6 +47,9 @@ public:
     // For tests: a scripted speaker instead of the real voice, which is then never created.
     void setSpeaker(Speaker *speaker);
     Speaker *speaker();
+    // The voice, kept in the preferences; a change applies from the next line spoken.
+    SpeechOptions speechOptions() const { return m_speechOptions; }
+    void setSpeechOptions(const SpeechOptions &options);
     // Where a message for the user goes.
     void setReporter(std::function<void(const QString &)> reporter);
 
@@ -85,6 +89,7 @@ private:
     QPointer<PracticeView> m_view;
     Practice m_practice;
     Preferences m_preferences;
+    SpeechOptions m_speechOptions;
     std::function<void(const QString &)> m_reporter;
     std::unique_ptr<Speaker> m_ownSpeaker;
     QPointer<Speaker> m_speaker;

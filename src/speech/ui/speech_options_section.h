@@ -1,0 +1,49 @@
+#pragma once
+
+#include "speech/speech_options.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QSpinBox;
+
+// The speech options under the display options panel: the language, its voice and the rate.
+// It is shown, placed and hidden with that panel, which keeps its own size. The lists come from
+// the synthesiser when the section is first shown, not at start.
+class SpeechOptionsSection final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SpeechOptionsSection)
+
+public:
+    static constexpr int sectionHeight = 58;
+
+    explicit SpeechOptionsSection(QWidget *parent = nullptr);
+
+    // Follows the panel: shown right under it while it is shown.
+    void attachTo(QWidget *panel);
+    void setOptions(const SpeechOptions &options);
+    SpeechOptions options() const { return m_options; }
+
+signals:
+    void optionsChanged(const SpeechOptions &options);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void follow();
+    void fillLists();
+    void selectCurrent();
+    void readControls();
+
+    SpeechOptions m_options;
+    QComboBox *m_language = nullptr;
+    QComboBox *m_voice = nullptr;
+    QSpinBox *m_rate = nullptr;
+    bool m_filled = false;
+    QPointer<QWidget> m_panel;
+};
