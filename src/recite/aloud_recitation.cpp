@@ -1,10 +1,14 @@
 #include "recite/aloud_recitation.h"
 
 #include "recite/recitation_checker.h"
+#include "speech/recognizer.h"
 #include "speech/sound_file_reader.h"
 #include "speech/spoken_words.h"
 
 #include <QObject>
+
+#include <chrono>
+#include <cmath>
 
 AloudRecitation::AloudRecitation(const QString &text, int firstLine, int lastLine)
     : m_text(TextWords::fromText(text))
@@ -79,7 +83,10 @@ AloudRecitation::checkRecording(const QString &path, QString *error,
         *error = silenceMessage();
         return std::nullopt;
     }
-    return check(heard);
+    RecitationResult result = check(heard);
+    result.timeTaken =
+        std::chrono::milliseconds(std::lround(m_recognizer.recognizer()->fedSeconds() * 1000));
+    return result;
 }
 
 bool AloudRecitation::heardNoneOfTheText(const RecitationResult &result)

@@ -8,7 +8,7 @@
 #include <vector>
 
 Microphone::Microphone(QObject *parent)
-    : QObject(parent)
+    : SoundSource(parent)
     , m_devices(new QMediaDevices(this))
 {
     // A microphone pulled out mid-recitation shows only as a change of the device list.

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "speech/resampler.h"
+#include "speech/sound_source.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QList>
-#include <QObject>
-#include <QString>
 
 #include <memory>
 #include <optional>
-
-#include "speech/resampler.h"
 
 class QAudioSource;
 class QIODevice;
@@ -17,7 +15,7 @@ class QMediaDevices;
 
 // The default microphone as 16 kHz mono 16-bit samples, whatever format the device itself
 // records in. Tells when there is no microphone, or when the one in use goes away or fails.
-class Microphone final : public QObject
+class Microphone final : public SoundSource
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Microphone)
@@ -29,15 +27,9 @@ public:
     ~Microphone() override;
 
     // False with errorString() when there is no microphone or it cannot be opened.
-    bool start();
-    void stop();
-    bool isActive() const { return m_source != nullptr; }
-    QString errorString() const { return m_error; }
-
-signals:
-    void samplesReady(const QList<qint16> &samples);
-    // The microphone stopped on its own (unplugged, failed); it is stopped here too.
-    void failed(const QString &message);
+    bool start() override;
+    void stop() override;
+    QString errorString() const override { return m_error; }
 
 private:
     void readAvailable();

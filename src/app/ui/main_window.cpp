@@ -23,8 +23,11 @@
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
 #include "progress/progress_store.h"
+#include "recite/ui/aloud_controller.h"
 #include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
+#include "settings/preferences.h"
+#include "speech/recognition_model.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
 #include "widgets/hint.h"
@@ -81,6 +84,7 @@ MainWindow::MainWindow(QWidget *parent)
     attachFiles();
     attachSpeech();
     attachRecitePanel();
+    attachAloud();
 
     connectKeys();
 }
@@ -168,6 +172,8 @@ void MainWindow::connectKeys()
     m_keyDispatcher = new KeyDispatcher(this, practiceView());
     connect(m_keyDispatcher, &KeyDispatcher::keyPressed, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (m_aloud->takeKey(key))
+                    return;
                 // A line run or a reading takes its keys while no panel is open.
                 if (!openPanels() && m_speech->takeKey(key))
                     return;
@@ -754,8 +760,10 @@ void MainWindow::execute(Command command)
                 m_optionsPanel->hide();
             m_recite->open();
             break;
-        // Each of these gets its handler from the subsystem that owns it.
         case Command::ReciteAloud:
+            m_aloud->toggle();
+            break;
+        // Each of these gets its handler from the subsystem that owns it.
         case Command::DueTexts:
         case Command::WeakWordsFirst:
         case Command::ProgressPanel:
@@ -900,6 +908,30 @@ void MainWindow::attachRecitePanel()
     host.report = [this](const QString &message) { report(message); };
     m_recite = new ReciteController(m_panel, TitleStrip::stripHeight, practiceView(),
                                     std::move(host), this);
+}
+
+// Reciting aloud, from the microphone or a recording: its result goes to the recite panel's
+// result view, and from there to the history as a typed recitation does.
+void MainWindow::attachAloud()
+{
+    AloudHost host;
+    host.text = [this] { return m_practice->currentText(); };
+    host.displayLines = [this] { return m_practice->engine().displayLines(); };
+    host.modelFolder = [this] {
+        const Preferences preferences(m_session.dataFolder().preferencesPath());
+        return RecognitionModel::configuredFolder(preferences);
+    };
+    host.report = [this](const QString &message) { report(message); };
+    host.showResult = [this](const QString &text, const RecitationResult &result) {
+        m_recite->showCheckedResult(text, result);
+    };
+    m_aloud = new AloudController(practiceView(), std::move(host), this);
+    connect(m_recite, &ReciteController::aloudRequested, this, [this] {
+        m_recite->close();
+        m_aloud->start();
+    });
+    connect(m_recite, &ReciteController::recordingRequested, m_aloud,
+            &AloudController::reciteFromRecording);
 }
 
 void MainWindow::showHelp()

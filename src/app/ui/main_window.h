@@ -24,6 +24,7 @@ class PracticeSession;
 class PracticePanel;
 class PracticeView;
 class SpeechController;
+class AloudController;
 class ReciteController;
 class TextFileOpener;
 class TextFileSaver;
@@ -85,6 +86,7 @@ public:
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
     // The recite panel and its result, laid over the practice panel below its title strip.
     ReciteController *recite() const { return m_recite; }
+    AloudController *aloud() const { return m_aloud; }
     // Opens files from the dialog and from drops; saves texts as files.
     TextFileOpener *fileOpener() const { return m_fileOpener; }
     TextFileSaver *fileSaver() const { return m_fileSaver; }
@@ -170,6 +172,7 @@ private:
     void attachSpeech();
     void attachFiles();
     void attachRecitePanel();
+    void attachAloud();
     // The print preview of a worksheet of the text on screen, in its mode and amount.
     void previewWorksheet();
     void applyOption(OptionsPanel::Option option, bool on);
@@ -184,6 +187,7 @@ private:
     PracticeSession *m_practice = nullptr;
     PracticePresenter *m_presenter = nullptr;
     ReciteController *m_recite = nullptr;
+    AloudController *m_aloud = nullptr;
     PictureButton *m_titlePicture = nullptr;      // Image2
     PictureButton *m_closeButton = nullptr;       // Image3
     PictureButton *m_fontLarger = nullptr;        // Image4

@@ -26,6 +26,8 @@ ReciteController::ReciteController(QWidget *practicePanel, int topInset, Practic
 
     connect(m_panel, &RecitePanel::checkRequested, this, &ReciteController::check);
     connect(m_panel, &RecitePanel::closeRequested, this, &ReciteController::close);
+    connect(m_panel, &RecitePanel::aloudRequested, this, &ReciteController::aloudRequested);
+    connect(m_panel, &RecitePanel::recordingRequested, this, &ReciteController::recordingRequested);
     connect(m_resultView, &RecitationResultView::retryRequested, this,
             &ReciteController::retryMisses);
     connect(m_resultView, &RecitationResultView::reciteAgainRequested, this,
@@ -101,9 +103,21 @@ void ReciteController::check()
         RecitationChecker::checkInBackground(m_words, m_panel->typedText(), options));
 }
 
+void ReciteController::showCheckedResult(const QString &text, const RecitationResult &result)
+{
+    m_text = text;
+    m_words = TextWords::fromText(text);
+    presentResult(result);
+}
+
 void ReciteController::showResult(RecitationResult result)
 {
     result.timeTaken = std::chrono::milliseconds(m_clock.elapsed());
+    presentResult(result);
+}
+
+void ReciteController::presentResult(const RecitationResult &result)
+{
     if (m_view) {
         m_resultView->setLook(m_view->font(), m_view->textColor(), m_view->backgroundColor(),
                               m_view->backgroundPicture());

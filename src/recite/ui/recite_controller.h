@@ -49,6 +49,9 @@ public:
     RecitePanel *panel() const { return m_panel; }
     RecitationResultView *resultView() const { return m_resultView; }
 
+    // Shows a recitation checked elsewhere (said aloud) like a typed one, and records it.
+    void showCheckedResult(const QString &text, const RecitationResult &result);
+
 public slots:
     // Opens the panel for the text on screen; a text without words is only reported.
     void open();
@@ -57,6 +60,9 @@ public slots:
 signals:
     // Each recitation once checked, for whoever keeps its history.
     void checked(const RecitationResult &result);
+    // The panel's buttons for saying the text aloud and for checking a recording.
+    void aloudRequested();
+    void recordingRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,6 +71,7 @@ private:
     void place();
     void check();
     void showResult(RecitationResult result);
+    void presentResult(const RecitationResult &result);
     void retryMisses();
     void backToPanel();
 

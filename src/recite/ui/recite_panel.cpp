@@ -72,6 +72,13 @@ RecitePanel::RecitePanel(QWidget *parent)
                                        QRect(85, 4, 74, 25), m_buttonBar);
     connect(m_checkButton, &FlatButton::clicked, this, &RecitePanel::checkRequested);
     connect(m_closeButton, &FlatButton::clicked, this, &RecitePanel::closeRequested);
+    m_aloudButton = FlatButton::create(FlatButton::Look::OnStrip, u"AloudButton"_s,
+                                       tr("Recite aloud"), QRect(0, 4, 96, 25), m_buttonBar);
+    m_recordingButton =
+        FlatButton::create(FlatButton::Look::OnStrip, u"RecordingButton"_s, tr("From a recording"),
+                           QRect(0, 4, 120, 25), m_buttonBar);
+    connect(m_aloudButton, &FlatButton::clicked, this, &RecitePanel::aloudRequested);
+    connect(m_recordingButton, &FlatButton::clicked, this, &RecitePanel::recordingRequested);
 
     // The choices are option labels as in the display options: a click applies one.
     auto option = [this](const QString &objectName, const QString &caption, auto apply) {
@@ -296,6 +303,8 @@ void RecitePanel::layoutChildren()
 {
     const int w = width();
     m_buttonBar->setGeometry(0, 0, w, buttonBarHeight);
+    m_recordingButton->move(w - m_recordingButton->width() - 2, 4);
+    m_aloudButton->move(m_recordingButton->x() - m_aloudButton->width() - 9, 4);
     int x = 180;
     for (OptionLabel *label : {m_freeTyping, m_firstLetterStyle, m_gist, m_exact, m_strictLabel}) {
         label->move(x, (buttonBarHeight - label->height()) / 2);

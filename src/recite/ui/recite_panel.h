@@ -48,6 +48,8 @@ public:
 signals:
     void checkRequested();
     void closeRequested();
+    void aloudRequested();
+    void recordingRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +77,8 @@ private:
     QWidget *m_buttonBar = nullptr;
     FlatButton *m_checkButton = nullptr;
     FlatButton *m_closeButton = nullptr;
+    FlatButton *m_aloudButton = nullptr;
+    FlatButton *m_recordingButton = nullptr;
     OptionLabel *m_freeTyping = nullptr;
     OptionLabel *m_firstLetterStyle = nullptr;
     OptionLabel *m_gist = nullptr;
