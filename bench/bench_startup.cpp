@@ -56,8 +56,20 @@ void BM_StartWithCollection(benchmark::State &state)
     state.counters["texts"] = double(state.range(0));
 }
 
+// The part of the start that reads texts.dat, for comparison with the whole start.
+void BM_OpenCollection(benchmark::State &state)
+{
+    const auto home = collectionOf(state.range(0));
+    const QString path = home->filePath(u"versalo/texts.dat"_s);
+    for (auto _ : state) {
+        CollectionStore store;
+        benchmark::DoNotOptimize(store.open(path).ok());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenCollection)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartWithCollection)
     ->Arg(10'000)
     ->Arg(100'000)
