@@ -16,6 +16,8 @@ const QColor stripBackground(40, 40, 40, 235);
 const QColor stripText(235, 235, 235);
 const QColor controlBackground(70, 70, 70);
 const QColor disabledText(140, 140, 140);
+constexpr int roleNameLength = 12;
+constexpr int stripFontPixels = 12;
 // The missed lines named at the end before "..." takes over.
 constexpr int missedLinesNamed = 12;
 
@@ -37,6 +39,11 @@ RehearsalStrip::RehearsalStrip(QWidget *parent)
     setObjectName(u"rehearsalStrip"_s);
     setAttribute(Qt::WA_StyledBackground, false);
     setCursor(Qt::ArrowCursor);
+    // Its own small face, not the text's font it lies on.
+    QFont stripFont(u"Arial"_s);
+    stripFont.setStyleHint(QFont::SansSerif);
+    stripFont.setPixelSize(stripFontPixels);
+    setFont(stripFont);
     QPalette palette = this->palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, stripText);
@@ -48,6 +55,9 @@ RehearsalStrip::RehearsalStrip(QWidget *parent)
 
     m_role = new QComboBox(this);
     m_role->setObjectName(u"rehearsalRole"_s);
+    // Long names must not push the other options out of the strip.
+    m_role->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_role->setMinimumContentsLength(roleNameLength);
     m_chunk = new QComboBox(this);
     m_chunk->setObjectName(u"rehearsalChunk"_s);
     for (int size : RehearsalRun::chunkSizes)
@@ -64,6 +74,8 @@ RehearsalStrip::RehearsalStrip(QWidget *parent)
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);
+    auto *roleLabel = new QLabel(tr("Your role"), this);
+    options->addWidget(roleLabel);
     options->addWidget(m_role);
     options->addWidget(m_chunk);
     for (QCheckBox *box : {m_backwards, m_fromTop, m_readCue})
@@ -92,7 +104,7 @@ void RehearsalStrip::setRoles(const QStringList &roles)
     m_role->clear();
     m_role->addItem(tr("All lines"), -1);
     for (qsizetype i = 0; i < roles.size(); ++i)
-        m_role->addItem(tr("Your role: %1").arg(roles.at(i)), int(i));
+        m_role->addItem(roles.at(i), int(i));
     m_role->setEnabled(!roles.isEmpty());
 }
 
