@@ -3,11 +3,14 @@
 // (50 ms, 5 ms, 1 ms; a frame for what runs on the window's thread).
 
 #include "collection/default_collection.h"
+#include "practice/font_text_measure.h"
 #include "recite/first_letter_recitation.h"
 #include "recite/recitation_checker.h"
+#include "recite/result_layout.h"
 #include "recite/text_words.h"
 
-#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -117,6 +120,32 @@ void checkMegabyte(benchmark::State &state)
 }
 BENCHMARK(checkMegabyte)->ArgName("unrelated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The words of a megabyte text, taken when the recite panel opens on it.
+void textWordsOfMegabyte(benchmark::State &state)
+{
+    const QString text = generatedText(190000, 7);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextWords::fromText(text).size());
+}
+BENCHMARK(textWordsOfMegabyte)->Unit(benchmark::kMillisecond);
+
+// The result view's rows of a megabyte text recited: laid out on the window's thread when the
+// result is shown, against the frame it must fit in.
+void resultRows(benchmark::State &state)
+{
+    const QString text = generatedText(state.range(0), 7);
+    const TextWords words = TextWords::fromText(text);
+    const RecitationResult result =
+        RecitationChecker::check(words, TextWords::fromText(recitedFrom(text, 11)));
+    const FontTextMeasure normal(QFont(u"Courier New"_s, 10));
+    const FontTextMeasure small(QFont(u"Courier New"_s, 7));
+    for (auto _ : state) {
+        const QList<ResultRow> rows = ResultLayout::rows(text, words, result, normal, small, 596);
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(resultRows)->Arg(1000)->Arg(10000)->Arg(190000)->Unit(benchmark::kMillisecond);
+
 // One key of the first-letter style in a long text; a new recitation when all words are keyed.
 void firstLetterKey(benchmark::State &state)
 {
@@ -140,5 +169,5 @@ BENCHMARK(firstLetterKey)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    return BenchSupport::run<QCoreApplication>(argc, argv);
+    return BenchSupport::run<QGuiApplication>(argc, argv);
 }

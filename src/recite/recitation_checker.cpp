@@ -4,13 +4,10 @@
 #include "recite/word_comparison.h"
 
 #include <QHash>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <dtl/dtl.hpp>
 
 #include <algorithm>
-#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -475,18 +472,4 @@ RecitationResult RecitationChecker::check(const TextWords &text, const TextWords
                                           const CheckOptions &options)
 {
     return Alignment(text, recited, options).run();
-}
-
-QFuture<RecitationResult> RecitationChecker::checkInBackground(const TextWords &text,
-                                                               const QString &recited,
-                                                               const CheckOptions &options)
-{
-    auto promise = std::make_shared<QPromise<RecitationResult>>();
-    QFuture<RecitationResult> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, text, recited, options] {
-        promise->addResult(check(text, TextWords::fromText(recited), options));
-        promise->finish();
-    });
-    return future;
 }

@@ -3,9 +3,7 @@
 #include "recite/recitation_result.h"
 #include "recite/recite_terms.h"
 
-#include <QFuture>
 #include <QList>
-#include <QString>
 
 #include <limits>
 
@@ -35,10 +33,6 @@ public:
     // words that was kept or changed gets the index of its counterpart in `recitedIndex`.
     static RecitationResult check(const TextWords &text, const TextWords &recited,
                                   const CheckOptions &options = {});
-    // The same check of a recited text on the program's thread pool: a long recitation
-    // takes longer than a frame.
-    static QFuture<RecitationResult>
-    checkInBackground(const TextWords &text, const QString &recited, const CheckOptions &options);
 
     // A run of more left-out by put-in words than this is paired in a narrow window instead
     // of by its best pairing overall, which would cost their product in time and memory.

@@ -1,8 +1,7 @@
 #include "recite/word_comparison.h"
 
 #include "recite/text_words.h"
-
-#include <QTextBoundaryFinder>
+#include "storage/grapheme_clusters.h"
 
 #include <algorithm>
 #include <vector>
@@ -102,13 +101,11 @@ QString WordComparison::gistKey(QStringView core)
 
 QStringList WordComparison::graphemes(QStringView text)
 {
+    GraphemeClusters::Boundaries bounds;
+    GraphemeClusters::find(text, bounds);
     QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out.append(text.sliced(start, end - start).toString());
-        start = end;
-    }
+    for (qsizetype i = 0; i + 1 < bounds.size(); ++i)
+        out.append(text.sliced(bounds[i], bounds[i + 1] - bounds[i]).toString());
     return out;
 }
 
@@ -116,9 +113,9 @@ QString WordComparison::firstGrapheme(QStringView text)
 {
     // No letter with its marks runs longer; the rest of a long word need not be looked at.
     const QStringView head = text.first(std::min<qsizetype>(text.size(), maximumGraphemeLength));
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
-    const qsizetype end = finder.toNextBoundary();
-    return end > 0 ? text.first(end).toString() : QString();
+    GraphemeClusters::Boundaries bounds;
+    GraphemeClusters::find(head, bounds);
+    return bounds.size() > 1 ? head.first(bounds[1]).toString() : QString();
 }
 
 bool WordComparison::isOneSlip(QStringView textKey, QStringView recitedKey)

@@ -189,6 +189,9 @@ void TstRecitationChecker::check_data()
     QTest::newRow("emoji are not recited, combining marks are one letter")
         << u"🌹 roses are nai\u0308ve ❤️"_s << u"roses are naive 😀"_s << false << u"==="_s
         << QStringList{} << QStringList{} << QList<int>{} << 1.0;
+    QTest::newRow("a flag is one character of a word")
+        << u"bonjour🇫🇷 paris"_s << u"bonjour paris🇩🇪"_s << false << u"=="_s << QStringList{}
+        << QStringList{} << QList<int>{} << 1.0;
     QTest::newRow("precomposed and combined forms are equal when exact")
         << u"naïve"_s << u"nai\u0308ve"_s << true << u"="_s << QStringList{} << QStringList{}
         << QList<int>{} << 1.0;

@@ -27,6 +27,13 @@ constexpr int margin = 10;
 // The recited forms beside wrong words, against the text's size.
 constexpr qreal smallScale = 0.75;
 
+QFont smallFontOf(const QFont &font)
+{
+    QFont small = font;
+    small.setPointSizeF(std::max(1.0, font.pointSizeF() * smallScale));
+    return small;
+}
+
 QString elapsed(std::chrono::milliseconds time)
 {
     const qint64 seconds = time.count() / 1000;
@@ -78,16 +85,15 @@ void RecitationResultView::setLook(const QFont &font, const QColor &text, const 
                                    const QImage &picture)
 {
     m_font = font;
-    m_smallFont = font;
-    m_smallFont.setPointSizeF(std::max(1.0, font.pointSizeF() * smallScale));
+    m_smallFont = smallFontOf(font);
     m_textColor = text;
     m_background = background;
     m_picture = picture;
-    relayout();
 }
 
 void RecitationResultView::showResult(const QString &text, const TextWords &words,
-                                      const RecitationResult &result)
+                                      const RecitationResult &result,
+                                      std::optional<QList<ResultRow>> rows)
 {
     m_text = text;
     m_words = words;
@@ -117,7 +123,13 @@ void RecitationResultView::showResult(const QString &text, const TextWords &word
                            .arg(elapsed(result.timeTaken)));
     m_summary->adjustSize();
     m_retryButton->setEnabled(result.count(WordOutcome::Right) < result.words.size());
-    relayout();
+    if (rows) {
+        m_rows = std::move(*rows);
+        m_rowsWidth = layoutWidth();
+        setTopRow(m_topRow);
+    } else {
+        relayout();
+    }
     // Open at the recited part.
     for (int row = 0; row < m_rows.size(); ++row) {
         if (m_rows.at(row).textLine >= result.firstLine) {
@@ -144,12 +156,24 @@ int RecitationResultView::rowsThatFit() const
     return textArea().height() / rowHeight();
 }
 
+int RecitationResultView::layoutWidth() const
+{
+    return textArea().width() - 2 * margin;
+}
+
+QList<ResultRow> RecitationResultView::layRows(const QString &text, const TextWords &words,
+                                               const RecitationResult &result, const QFont &font,
+                                               int width)
+{
+    const FontTextMeasure normal(font);
+    const FontTextMeasure small(smallFontOf(font));
+    return ResultLayout::rows(text, words, result, normal, small, width);
+}
+
 void RecitationResultView::relayout()
 {
-    const FontTextMeasure normal(m_font);
-    const FontTextMeasure small(m_smallFont);
-    m_rows = ResultLayout::rows(m_text, m_words, m_result, normal, small,
-                                textArea().width() - 2 * margin);
+    m_rowsWidth = layoutWidth();
+    m_rows = layRows(m_text, m_words, m_result, m_font, m_rowsWidth);
     setTopRow(m_topRow);
     update();
 }
@@ -241,7 +265,11 @@ void RecitationResultView::resizeEvent(QResizeEvent *)
 {
     m_strip->setGeometry(0, height() - stripHeight, width(), stripHeight);
     m_summary->move(330, (stripHeight - m_summary->height()) / 2);
-    relayout();
+    // Showing the view resizes it to the size its rows were laid out for.
+    if (layoutWidth() != m_rowsWidth)
+        relayout();
+    else
+        setTopRow(m_topRow);
 }
 
 void RecitationResultView::wheelEvent(QWheelEvent *event)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
+
 class FlatButton;
 class QLabel;
 
@@ -30,7 +32,14 @@ public:
     // The practice view's look.
     void setLook(const QFont &font, const QColor &text, const QColor &background,
                  const QImage &picture);
-    void showResult(const QString &text, const TextWords &words, const RecitationResult &result);
+    // With the rows laid out beforehand for layoutWidth() in the look's font, or laid out here
+    // when there are none.
+    void showResult(const QString &text, const TextWords &words, const RecitationResult &result,
+                    std::optional<QList<ResultRow>> rows = std::nullopt);
+    // The rows of a result in a font at a width; safe on any thread.
+    static QList<ResultRow> layRows(const QString &text, const TextWords &words,
+                                    const RecitationResult &result, const QFont &font, int width);
+    int layoutWidth() const;
     const RecitationResult &result() const { return m_result; }
     const QList<ResultRow> &rows() const { return m_rows; }
     int topRow() const { return m_topRow; }
@@ -71,6 +80,8 @@ private:
     TextWords m_words;
     RecitationResult m_result;
     QList<ResultRow> m_rows;
+    // The width the rows were laid out for.
+    int m_rowsWidth = -1;
     // The lines with any error, and those with no word right, by the text's own lines.
     QList<bool> m_lineHasErrors;
     QList<bool> m_lineMissed;

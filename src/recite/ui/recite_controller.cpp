@@ -7,8 +7,11 @@
 #include "recite/ui/recite_panel.h"
 
 #include <QEvent>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <cmath>
+#include <memory>
 
 ReciteController::ReciteController(QWidget *practicePanel, int topInset, PracticeView *view,
                                    ReciteHost host, QObject *parent)
@@ -33,10 +36,12 @@ ReciteController::ReciteController(QWidget *practicePanel, int topInset, Practic
     connect(m_resultView, &RecitationResultView::reciteAgainRequested, this,
             &ReciteController::backToPanel);
     connect(m_resultView, &RecitationResultView::closeRequested, this, &ReciteController::close);
-    connect(&m_watcher, &QFutureWatcher<RecitationResult>::finished, this, [this] {
+    connect(&m_watcher, &QFutureWatcher<Checked>::finished, this, [this] {
         // A check that finishes after the panel closed has no one to show it to.
-        if (m_panel->isVisible() && m_watcher.future().resultCount() > 0)
-            showResult(m_watcher.result());
+        if (m_panel->isVisible() && m_watcher.future().resultCount() > 0) {
+            Checked checked = m_watcher.result();
+            showResult(std::move(checked.result), std::move(checked.rows));
+        }
     });
 }
 
@@ -99,8 +104,19 @@ void ReciteController::check()
     options.strictness = m_panel->strictness();
     options.firstLine = m_panel->firstLine();
     options.lastLine = m_panel->lastLine();
-    m_watcher.setFuture(
-        RecitationChecker::checkInBackground(m_words, m_panel->typedText(), options));
+    // A long recitation takes longer than a frame to check and to lay out.
+    auto promise = std::make_shared<QPromise<Checked>>();
+    m_watcher.setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start(
+        [promise, text = m_text, words = m_words, typed = m_panel->typedText(), options,
+         font = m_view ? m_view->font() : QFont(), width = m_resultView->layoutWidth()] {
+            Checked checked;
+            checked.result = RecitationChecker::check(words, TextWords::fromText(typed), options);
+            checked.rows = RecitationResultView::layRows(text, words, checked.result, font, width);
+            promise->addResult(std::move(checked));
+            promise->finish();
+        });
 }
 
 void ReciteController::showCheckedResult(const QString &text, const RecitationResult &result)
@@ -110,19 +126,20 @@ void ReciteController::showCheckedResult(const QString &text, const RecitationRe
     presentResult(result);
 }
 
-void ReciteController::showResult(RecitationResult result)
+void ReciteController::showResult(RecitationResult result, std::optional<QList<ResultRow>> rows)
 {
     result.timeTaken = std::chrono::milliseconds(m_clock.elapsed());
-    presentResult(result);
+    presentResult(result, std::move(rows));
 }
 
-void ReciteController::presentResult(const RecitationResult &result)
+void ReciteController::presentResult(const RecitationResult &result,
+                                     std::optional<QList<ResultRow>> rows)
 {
     if (m_view) {
         m_resultView->setLook(m_view->font(), m_view->textColor(), m_view->backgroundColor(),
                               m_view->backgroundPicture());
     }
-    m_resultView->showResult(m_text, m_words, result);
+    m_resultView->showResult(m_text, m_words, result, std::move(rows));
     m_panel->hide();
     place();
     m_resultView->raise();

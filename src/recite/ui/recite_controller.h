@@ -3,13 +3,16 @@
 #include "recite/recitation_result.h"
 #include "recite/text_words.h"
 
+#include "recite/result_layout.h"
 #include <QElapsedTimer>
+
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class PracticeView;
 class RecitationResultView;
@@ -70,8 +73,9 @@ protected:
 private:
     void place();
     void check();
-    void showResult(RecitationResult result);
-    void presentResult(const RecitationResult &result);
+    void showResult(RecitationResult result, std::optional<QList<ResultRow>> rows = std::nullopt);
+    void presentResult(const RecitationResult &result,
+                       std::optional<QList<ResultRow>> rows = std::nullopt);
     void retryMisses();
     void backToPanel();
 
@@ -85,5 +89,11 @@ private:
     QString m_text;
     TextWords m_words;
     QElapsedTimer m_clock;
-    QFutureWatcher<RecitationResult> m_watcher;
+    // A recitation checked and laid out for the result view, off the window's thread.
+    struct Checked
+    {
+        RecitationResult result;
+        QList<ResultRow> rows;
+    };
+    QFutureWatcher<Checked> m_watcher;
 };
