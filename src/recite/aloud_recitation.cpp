@@ -102,6 +102,6 @@ QString AloudRecitation::noneOfTheTextMessage()
 
 QString AloudRecitation::silenceMessage()
 {
-    return QObject::tr("No speech was heard: the sound is silent or too quiet, so nothing was "
-                       "checked.");
+    return QObject::tr("No speech was heard (the sound is silent, too quiet or only noise), so "
+                       "nothing was checked.");
 }

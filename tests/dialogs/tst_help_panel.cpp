@@ -86,6 +86,7 @@ const QStringList expectedHelpLines = {
     u"Open text files        [ O ]"_s,
     u"Print worksheet        [ P ]"_s,
     u"Recite by typing       [ T ]"_s,
+    u"Recite aloud           [ U ]"_s,
 };
 } // namespace
 
@@ -108,7 +109,7 @@ void TestHelpPanel::cleanup()
 
 void TestHelpPanel::helpText_isWordForWord()
 {
-    QCOMPARE(HelpPanel::helpLines().size(), 35);
+    QCOMPARE(HelpPanel::helpLines().size(), 36);
     QCOMPARE(HelpPanel::helpLines(), expectedHelpLines);
     QCOMPARE(m_panel->helpView()->text(), expectedHelpLines.join(u"\r\n"_s));
 }

@@ -14,6 +14,9 @@
 #include "speech/sound_file_reader.h"
 #include "speech/sound_source.h"
 
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,6 +149,7 @@ private slots:
     void faults_sayWhatHappened_data();
     void faults_sayWhatHappened();
     void recording_isCheckedWithItsResult();
+    void longRecording_showsProgressAndCancels();
 
 private:
     QTemporaryDir m_dir;
@@ -260,6 +264,34 @@ void TestAloudInWindow::recording_isCheckedWithItsResult()
     QVERIFY(done.wait(20000));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages.first().contains(u"not a WAV, FLAC or Ogg"_s));
+}
+
+void TestAloudInWindow::longRecording_showsProgressAndCancels()
+{
+    Fixture f;
+    QVERIFY(f.start({}));
+    // The poem said over and over for ten minutes: long enough to be cancelled part-way.
+    const QString once = m_dir.filePath(u"once.wav"_s);
+    const QString wav = m_dir.filePath(u"long.wav"_s);
+    QVERIFY(SpokenRecitations::speak(poem, {u"en-us"_s, 150}, once));
+    QProcess sox;
+    sox.start(u"sox"_s, {once, wav, u"repeat"_s, u"60"_s});
+    if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
+        QSKIP("sox is not installed");
+    QSignalSpy done(f.aloud(), &AloudController::recordingDone);
+    f.aloud()->checkRecording(wav);
+    QProgressDialog *progress = nullptr;
+    QTRY_VERIFY((progress = f.window->findChild<QProgressDialog *>()) && progress->isVisible());
+    QTRY_VERIFY(progress->value() > 0);
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(done.wait(20000));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'|')));
+    QVERIFY(!f.resultView()->isVisible());
+    // Nothing is left running: a new recitation can start.
+    f.key(Qt::Key_U);
+    QVERIFY(f.aloud()->isListening());
 }
 
 QTEST_MAIN(TestAloudInWindow)
