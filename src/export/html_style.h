@@ -1,5 +1,8 @@
 #pragma once
 
+#include "practice/format_marks.h"
+#include "settings/settings.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,12 +11,12 @@
 struct HtmlStyle
 {
     QString fontFace = QStringLiteral("Courier New"); // the family asked for, not the substitute
-    int fontSizePoints = 10;
+    int fontSizePoints = Settings::initialFontSize;
     bool bold = false;   // kept for completeness; the document does not carry it
     bool italic = false; // likewise
     QColor textColor = Qt::black;
     QColor backgroundColor = Qt::white;
-    QColor highlightTextColor{139, 139, 139}; // the cover style
-    QColor highlightBackgroundColor{128, 128, 128};
-    QColor digitColor{0, 128, 255};
+    QColor highlightTextColor = FormatMarks::coverText;
+    QColor highlightBackgroundColor = FormatMarks::coverBackground;
+    QColor digitColor = FormatMarks::coverDigit;
 };

@@ -1,6 +1,9 @@
 #include "export/html_writer.h"
 
 #include "export/html_style.h"
+#include "practice/format_marks.h"
+#include "practice/practice_session.h"
+#include "settings/stored_color.h"
 #include "storage/data_file.h"
 #include "storage/grapheme_clusters.h"
 
@@ -10,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char16_t coverMark = 3;
+using FormatMarks::coverMark;
 constexpr int tabBlanks = 8;
 
 // HTML 4 names of U+00A1 to U+00FF; U+00AD (soft hyphen) stays a plain character.
@@ -27,11 +30,6 @@ constexpr std::array<const char *, 95> latin1Entities = {
     "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute",
     "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
-
-bool isFormatMarker(char16_t c)
-{
-    return c == 1 || c == 2 || c == coverMark || c == 21;
-}
 
 bool isDigit(char16_t c)
 {
@@ -98,7 +96,7 @@ private:
                 m_highlight = !m_highlight;
                 continue;
             }
-            if (isFormatMarker(first))
+            if (FormatMarks::isSwitch(first))
                 continue;
             switchTo(runFor(first));
             for (qsizetype i = start; i < m_bounds[k + 1]; ++i)
@@ -200,6 +198,19 @@ QByteArray document(const QStringList &paragraphs, const HtmlStyle &style)
         bytes.append(char(unit >> 8));
     }
     return bytes;
+}
+
+QByteArray document(const PracticeSession &session)
+{
+    HtmlStyle style;
+    const QFont font = session.font();
+    style.fontFace = font.family();
+    style.fontSizePoints = session.fontSize();
+    style.bold = font.bold();
+    style.italic = font.italic();
+    style.textColor = StoredColor::toColor(session.fontColor());
+    style.backgroundColor = StoredColor::toColor(session.backgroundColor());
+    return document(session.linesToShow(), style);
 }
 
 bool save(const QString &path, const QByteArray &bytes, QString *errorMessage)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settings.h"
+
 // The eight exercise modes; the value is the mode index the settings store as `currentlabel`.
 enum class Mode {
     ShowAll = 1,
@@ -15,7 +17,8 @@ enum class Mode {
 // Small rules about the mode set that the keyboard and the settings share.
 namespace Modes {
 
-inline constexpr int count = 8;
+// The stored mode index runs from 1 to the count.
+inline constexpr int count = Settings::modeCount;
 
 constexpr bool isValidIndex(int index)
 {

@@ -196,8 +196,8 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
     r.amount = state.amount();
     r.amountMinimum = state.amountMinimum();
     r.amountMaximum = state.amountMaximum();
-    // Beginnings dashes every token of a line from the amount-th on; 30 counts as 1000.
-    const qsizetype keptTokens = r.amount == 30 ? 1000 : r.amount;
+    // Beginnings dashes every token of a line from the amount-th on.
+    const qsizetype keptTokens = WordTransforms::beginningsKept(r.amount);
 
     // Only the form the mode shows is made. In the first-letter modes the token's width is
     // that of what is shown; everywhere else it is the plain token's (cover is off in the

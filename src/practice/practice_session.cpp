@@ -1,14 +1,11 @@
 #include "practice/practice_session.h"
 
-#include "export/html_style.h"
-#include "export/html_writer.h"
 #include "practice/font_text_measure.h"
 #include "practice/guarded.h"
 #include "practice/parallel_layout.h"
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
 #include "settings/color_scheme.h"
-#include "settings/stored_color.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -62,18 +59,6 @@ QString PracticeSession::counterCaption() const
     if (!m_quickRevealActive)
         return m_engine.wordCounterCaption();
     return m_engine.hasRendered() ? m_engine.quickRevealCaption() : u"0/0 "_s;
-}
-
-QByteArray PracticeSession::htmlDocument() const
-{
-    HtmlStyle style;
-    style.fontFace = m_font.family();
-    style.fontSizePoints = m_fontSize;
-    style.bold = m_font.bold();
-    style.italic = m_font.italic();
-    style.textColor = StoredColor::toColor(m_fontColor);
-    style.backgroundColor = StoredColor::toColor(m_backgroundColor);
-    return HtmlWriter::document(linesToShow(), style);
 }
 
 // --- the stored state ------------------------------------------------------------------------

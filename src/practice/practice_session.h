@@ -5,7 +5,6 @@
 #include "practice/render_plan.h"
 #include "settings/settings.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QObject>
 #include <QStringList>
@@ -76,9 +75,6 @@ public:
     void restoreFrom(const Settings &settings);
     // Ends the hold of the start and renders the restored mode at the restored amount.
     void resumeRendering(int amount);
-
-    // The view's text as it stands, as an HTML document in the view's font and colours.
-    QByteArray htmlDocument() const;
 
     // The mode with exactly the word-list entries hidden that `choose` picks from the display
     // lines, instead of a new choice.
@@ -174,6 +170,6 @@ private:
     bool m_revealWholeLine = false;
     bool m_revealOnClick = false;
     qint32 m_fontColor = 0;
-    qint32 m_backgroundColor = Settings::systemWindowColor;
+    qint32 m_backgroundColor = StoredColor::windowBackground;
     int m_backgroundImageIndex = 1;
 };

@@ -1,15 +1,13 @@
 #include "practice/reveal_lookup.h"
 
+#include "practice/format_marks.h"
 #include "practice/render_result.h"
 #include "practice/string_manager.h"
 
-namespace {
-constexpr char16_t formatMarkers[] = {1, 2, 3, 21};
-} // namespace
-
 QString RevealLookup::removeFormatMarkers(QStringView text)
 {
-    return StringManager::removeCharacters(text, QStringView(formatMarkers, 4));
+    return StringManager::removeCharacters(
+        text, QStringView(FormatMarks::switches.data(), FormatMarks::switches.size()));
 }
 
 RevealHit RevealLookup::lookUp(const RenderResult &result, const QStringList &displayLines,

@@ -1,5 +1,7 @@
 #include "practice/view_metrics.h"
 
+#include "settings/settings.h"
+
 #include <cmath>
 
 ScrollBarSetup ViewMetrics::synchroniseScrollBar(int viewClientHeight, int lineHeight,
@@ -47,10 +49,10 @@ int ViewMetrics::topLineForAnchor(const QList<int> &lineTokenCounts, qsizetype a
 
 int ViewMetrics::enlargedFontSize(int size)
 {
-    return size + 1 <= maximumFontSize ? size + 1 : size;
+    return size + 1 <= Settings::maximumFontSize ? size + 1 : size;
 }
 
 int ViewMetrics::reducedFontSize(int size)
 {
-    return size - 1 >= minimumFontSize ? size - 1 : size;
+    return size - 1 >= Settings::minimumFontSize ? size - 1 : size;
 }

@@ -17,8 +17,6 @@ class ViewMetrics
 public:
     ViewMetrics() = delete;
 
-    static constexpr int minimumFontSize = 5;
-    static constexpr int maximumFontSize = 20;
     static constexpr int resetFontSize = 12;
 
     // A text that exactly fills the view still shows a bar with a range of one line.

@@ -198,7 +198,7 @@ QString WordTransforms::scramble(const QString &token, bool wholeWord, bool mask
 
 int WordTransforms::beginningsLine(QStringList &tokens, int amount, bool dashFirst)
 {
-    const qsizetype limit = amount == 30 ? 1000 : amount;
+    const qsizetype limit = beginningsKept(amount);
     int dashed = 0;
     for (qsizetype j = tokens.size() - 1; j >= limit && j >= 0; --j) {
         tokens[j] = firstLetter(tokens.at(j), true, true, dashFirst);

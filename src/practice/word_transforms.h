@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/format_marks.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,8 +16,8 @@ class WordTransforms
 public:
     WordTransforms() = delete;
 
-    static constexpr QChar coverMark = QChar(char16_t(3));
-    static constexpr QChar tokenEnd = QChar(char16_t(0));
+    static constexpr QChar coverMark = QChar(FormatMarks::coverMark);
+    static constexpr QChar tokenEnd = QChar(FormatMarks::tokenEnd);
 
     // Without dashes every token shows its first character alone, whatever the mask.
     static QString firstLetter(const QString &token, bool dashes, bool masked, bool dashFirst);
@@ -52,6 +54,8 @@ public:
     // Dashes every token of a line from the amount-th on; an amount of 30 counts as 1000.
     // Each entry holds the line's tokens, each followed by the character 0.
     static BeginningsResult beginnings(const QStringList &lineWords, int amount, bool dashFirst);
+    // How many tokens of a line Beginnings keeps at the amount.
+    static constexpr qsizetype beginningsKept(int amount) { return amount == 30 ? 1000 : amount; }
     // The same for one line's tokens, in place; returns how many were dashed.
     static int beginningsLine(QStringList &tokens, int amount, bool dashFirst);
 };

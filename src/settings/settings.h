@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/stored_color.h"
+
 #include <QList>
 #include <QRect>
 
@@ -18,8 +20,6 @@ struct Settings
     static constexpr int modeCount = 8;
     // No stored window coordinate or size goes beyond this many pixels.
     static constexpr int maximumExtent = 1 << 16;
-    // The system's window background colour, in the stored colour form 0xFF000005.
-    static constexpr qint32 systemWindowColor = qint32(0xFF000005u);
 
     // The window's bounds in its normal state; none means centred at the initial size.
     // Keep the loaded value when the window closes maximised or minimised.
@@ -34,7 +34,7 @@ struct Settings
     bool showOnClick = false;
     // Colours as stored: 0x00BBGGRR for a fixed colour, 0xFF0000nn for system colour nn.
     qint32 fontColor = 0;
-    qint32 backgroundColor = systemWindowColor;
+    qint32 backgroundColor = StoredColor::windowBackground;
     int backgroundImageIndex = 1; // -1 none, 0 or 1 a picture
     int currentLabel = 1;         // mode index 1 to 8
     bool uniform = false;

@@ -82,7 +82,7 @@ int activeModeIndex(const MainWindow &window)
 {
     const BottomBar *bar = window.practicePanel()->bottomBar();
     int active = 0;
-    for (int i = 1; i <= BottomBar::modeCount; ++i) {
+    for (int i = 1; i <= Modes::count; ++i) {
         if (bar->modeLabel(i)->mark() != 0) {
             if (active != 0)
                 return -1; // two marked labels is a fault of its own

@@ -1,3 +1,4 @@
+#include "export/html_writer.h"
 #include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
@@ -49,7 +50,7 @@ using Action = std::function<void(PracticeSession &)>;
 // The export is UTF-16 with a byte-order mark.
 QString utf16Document(const PracticeSession &session)
 {
-    const QByteArray bytes = session.htmlDocument();
+    const QByteArray bytes = HtmlWriter::document(session);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()) + 1,
                               bytes.size() / 2 - 1);
 }
@@ -218,10 +219,10 @@ void TestPracticeSession::fontSize_staysInRangeAndLaysOutAnew_data()
 
     QTest::newRow("enlarge") << 10 << +1 << 11;
     QTest::newRow("enlarge at the top")
-        << ViewMetrics::maximumFontSize << +1 << ViewMetrics::maximumFontSize;
+        << Settings::maximumFontSize << +1 << Settings::maximumFontSize;
     QTest::newRow("reduce") << 10 << -1 << 9;
     QTest::newRow("reduce at the bottom")
-        << ViewMetrics::minimumFontSize << -1 << ViewMetrics::minimumFontSize;
+        << Settings::minimumFontSize << -1 << Settings::minimumFontSize;
     QTest::newRow("reset") << 17 << 0 << ViewMetrics::resetFontSize;
 }
 

@@ -1,3 +1,4 @@
+#include "practice/format_marks.h"
 #include "practice/ui/line_number_column.h"
 #include "practice/ui/practice_view.h"
 #include "practice/view_metrics.h"
@@ -87,7 +88,7 @@ void TestPracticeView::coveredWord_isAGreyBlockAndDigitsBlueOnGrey()
 {
     PracticeView view;
     view.resize(300, 100);
-    const QChar mark = PracticeView::coverMark;
+    const QChar mark = QChar(FormatMarks::coverMark);
     view.setLines({ShownLine{}, lineOf({{mark + u"hidden"_s + mark, 0}, {u"a 42"_s, 120}})});
     const QImage image = paint(view);
     const int h = view.lineHeight();
@@ -129,7 +130,7 @@ void TestPracticeView::repaint_followsFontAndColourChanges()
 {
     // The view keeps its tokens laid out from one paint to the next; none may come back in the
     // old font or colour.
-    const QChar mark = PracticeView::coverMark;
+    const QChar mark = QChar(FormatMarks::coverMark);
     const QList<ShownLine> lines{
         ShownLine{}, lineOf({{u"word "_s, 0}, {mark + u"word"_s + mark + u", "_s, 60}})};
     PracticeView reused;

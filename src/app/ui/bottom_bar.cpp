@@ -22,7 +22,7 @@ struct LabelDesign
 };
 
 // In mode-index order.
-constexpr LabelDesign modeDesigns[BottomBar::modeCount] = {
+constexpr LabelDesign modeDesigns[Modes::count] = {
     {u"Label7", 3, 5, QT_TRANSLATE_NOOP("BottomBar", "Show all"),
      QT_TRANSLATE_NOOP("BottomBar", "Show full text  [ A ]")},
     {u"Label1", 3, 23, QT_TRANSLATE_NOOP("BottomBar", "First letter"),
@@ -52,7 +52,7 @@ BottomBar::BottomBar(QWidget *parent)
     setFixedHeight(barHeight);
     setAttribute(Qt::WA_NoMousePropagation);
 
-    for (int i = 0; i < modeCount; ++i) {
+    for (int i = 0; i < Modes::count; ++i) {
         const LabelDesign &d = modeDesigns[i];
         auto *label = new HighlightLabel(tr(d.caption), this);
         label->setObjectName(QString::fromUtf16(d.objectName));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/mode.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -18,7 +20,6 @@ class BottomBar final : public QWidget
 
 public:
     static constexpr int barHeight = 84;
-    static constexpr int modeCount = 8;
 
     explicit BottomBar(QWidget *parent = nullptr);
 
@@ -38,7 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    std::array<HighlightLabel *, modeCount> m_modeLabels{};
+    std::array<HighlightLabel *, Modes::count> m_modeLabels{};
     HighlightLabel *m_spreadLabel = nullptr;
     AmountTrackBar *m_trackBar = nullptr;
     QColor m_top{128, 128, 128};

@@ -52,11 +52,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The window as designed at 800 x 600: the practice panel keeps these distances to the edges.
+// The window as designed at its initial size: the practice panel keeps these distances to the
+// edges, the pictures theirs to the right and lower edges.
+constexpr int designWidth = Settings::initialWidth;
+constexpr int designHeight = Settings::initialHeight;
 constexpr int panelLeft = 46;
 constexpr int panelTop = 43;
-constexpr int panelRightGap = 800 - 46 - 706;
-constexpr int panelBottomGap = 600 - 43 - 509;
+constexpr int panelRightGap = designWidth - 46 - 706;
+constexpr int panelBottomGap = designHeight - 43 - 509;
 
 } // namespace
 
@@ -68,7 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowFlag(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(600, 600);
-    resize(800, 600);
+    resize(designWidth, designHeight);
 
     buildChrome();
     m_practice = new PracticeSession(this);
@@ -404,7 +407,7 @@ void MainWindow::placeChrome()
                          qMax(0, h - panelTop - panelBottomGap));
     m_panel->arrange();
     // The side toolbar keeps its distance to the right edge.
-    const int right = w - 800;
+    const int right = w - designWidth;
     m_closeButton->move(right + 759, 40);
     m_fontLarger->move(right + 759, 99);
     m_fontSmaller->move(right + 759, 159);
@@ -414,9 +417,9 @@ void MainWindow::placeChrome()
     m_editTextButton->move(right + 759, 397);
     m_helpButton->move(right + 759, 457);
     m_optionsButton->move(right + 757, 517);
-    m_resizeGrip->move(w - 800 + 765, h - 600 + 566);
+    m_resizeGrip->move(right + 765, h - designHeight + 566);
     m_titlePicture->move(w / 2 - m_titlePicture->width() / 2, 16);
-    m_bottomBarToggle->move(w / 2 - m_bottomBarToggle->width() / 2, h - 600 + 560);
+    m_bottomBarToggle->move(w / 2 - m_bottomBarToggle->width() / 2, h - designHeight + 560);
 }
 
 void MainWindow::layoutPass()
@@ -1007,7 +1010,7 @@ bool MainWindow::exportViewTo(const QString &path)
     bool written = false;
     guarded("export", [&] {
         QString error;
-        written = HtmlWriter::save(path, m_practice->htmlDocument(), &error);
+        written = HtmlWriter::save(path, HtmlWriter::document(*m_practice), &error);
         if (!written)
             report(error);
     });

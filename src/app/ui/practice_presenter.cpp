@@ -177,7 +177,7 @@ void PracticePresenter::markActiveMode()
 {
     BottomBar *bar = m_panel->bottomBar();
     const int active = Modes::indexOf(m_session->engine().state().activeMode());
-    for (int index = 1; index <= BottomBar::modeCount; ++index)
+    for (int index = 1; index <= Modes::count; ++index)
         bar->modeLabel(index)->setMark(index == active ? 1 : 0);
 }
 

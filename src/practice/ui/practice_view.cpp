@@ -1,5 +1,6 @@
 #include "practice/ui/practice_view.h"
 
+#include "practice/format_marks.h"
 #include "practice/practice_session.h"
 
 #include <QFontMetricsF>
@@ -14,18 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The cover style: an unreadable grey block of the word's width.
-const QColor coverText(139, 139, 139);
-const QColor highlightBackground(128, 128, 128);
 // Behind the marked lines: the text's colour, faint, so that it shows on any background.
 constexpr int markedLineAlpha = 40;
-// Every ASCII digit shows in this colour on the highlight background.
-const QColor digitText(0, 128, 255);
 
-// Format switches that never show as glyphs.
+// Format switches and token ends never show as glyphs.
 bool isFormatCode(char16_t c)
 {
-    return c == 0 || c == 1 || c == 2 || c == 3 || c == 21;
+    return c == FormatMarks::tokenEnd || FormatMarks::isSwitch(c);
 }
 
 bool isAsciiDigit(char16_t c)
@@ -206,9 +202,9 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
             laid.advance = metrics.horizontalAdvance(run);
         const qreal advance = laid.advance;
         if (runStyle != RunStyle::Plain)
-            painter.fillRect(QRectF(x, top, advance, height), highlightBackground);
-        painter.setPen(runStyle == RunStyle::Digit     ? digitText
-                       : runStyle == RunStyle::Covered ? coverText
+            painter.fillRect(QRectF(x, top, advance, height), FormatMarks::coverBackground);
+        painter.setPen(runStyle == RunStyle::Digit     ? FormatMarks::coverDigit
+                       : runStyle == RunStyle::Covered ? FormatMarks::coverText
                                                        : m_textColor);
         drawRun(painter, laid, x, baseline);
         x += advance;
@@ -217,7 +213,7 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
 
     for (const QChar ch : token) {
         const char16_t c = ch.unicode();
-        if (c == coverMark.unicode()) {
+        if (c == FormatMarks::coverMark) {
             flush(false);
             covered = !covered;
             continue;

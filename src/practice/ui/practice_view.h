@@ -26,7 +26,6 @@ class PracticeView final : public QWidget
 
 public:
     static constexpr int margin = 10;
-    static constexpr QChar coverMark = QChar(char16_t(3));
 
     explicit PracticeView(QWidget *parent = nullptr);
 
