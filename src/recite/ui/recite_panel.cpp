@@ -241,7 +241,10 @@ void RecitePanel::appendKeyedWord(qsizetype position)
     m_keyedStarts.append(cursor.position());
     if (position > 0) {
         const int lineBreaks = word.line - m_firstLetters->word(position - 1).line;
-        cursor.insertText(lineBreaks > 0 ? QString(std::min(lineBreaks, 2), u'\n') : u" "_s);
+        // In the plain format: the cursor would carry on the last word's marks.
+        QTextCharFormat plain;
+        plain.setForeground(silver);
+        cursor.insertText(lineBreaks > 0 ? QString(std::min(lineBreaks, 2), u'\n') : u" "_s, plain);
     }
     QTextCharFormat format;
     format.setForeground(word.outcome == WordOutcome::Right ? silver : wrongWord);
