@@ -87,6 +87,8 @@ const QStringList expectedHelpLines = {
     u"Print worksheet        [ P ]"_s,
     u"Recite by typing       [ T ]"_s,
     u"Recite aloud           [ U ]"_s,
+    u"Listen from the top    [ V ]"_s,
+    u"Rehearse line by line  [ R ]"_s,
 };
 } // namespace
 
@@ -109,7 +111,7 @@ void TestHelpPanel::cleanup()
 
 void TestHelpPanel::helpText_isWordForWord()
 {
-    QCOMPARE(HelpPanel::helpLines().size(), 36);
+    QCOMPARE(HelpPanel::helpLines().size(), 38);
     QCOMPARE(HelpPanel::helpLines(), expectedHelpLines);
     QCOMPARE(m_panel->helpView()->text(), expectedHelpLines.join(u"\r\n"_s));
 }
