@@ -47,10 +47,10 @@ public:
     static QString noneOfTheTextMessage();
     static QString silenceMessage();
 
+private:
     // The part's lines as the recogniser spells their words.
     QList<QStringList> spokenLines() const;
 
-private:
     TextWords m_text;
     TextPart m_part;
     TextRecognizer m_recognizer;

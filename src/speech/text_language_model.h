@@ -42,7 +42,6 @@ public:
     QStringList textWords() const { return m_textWords; }
     // Every bigram with its probability, sorted by its two words.
     QList<Bigram> bigrams() const;
-    double unigramProbability(const QString &word) const { return m_unigrams.value(word); }
 
     QByteArray toArpa() const;
 
