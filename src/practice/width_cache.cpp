@@ -1,5 +1,6 @@
 #include "practice/width_cache.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMutex>
@@ -27,6 +28,12 @@ struct Registry
 Registry &registry()
 {
     static Registry r;
+    // The fonts go while the application object, and with it the font machinery, still exists.
+    static const bool dropAtExit = [] {
+        qAddPostRoutine(&WidthCache::dropAll);
+        return true;
+    }();
+    Q_UNUSED(dropAtExit);
     return r;
 }
 
