@@ -3,7 +3,7 @@
 // XTEST extension and each time is taken from the press to the last damage of the window that
 // the X DAMAGE extension reports. Start-up is taken from the start of the process to the last
 // damage of its first showing, beside a minimal Qt window. The resident memory is read after
-// the start and after the keys. Without a display it reports so and measures nothing.
+// the start and a second after the last key. Without a display it reports so and measures nothing.
 //
 // The same executable is the other side: with --plain-text-edit FILE it shows the text of the
 // file in a QPlainTextEdit (F5 gives it the text anew, F6 and F7 zoom in and out), with
@@ -294,6 +294,8 @@ void pressInTurn(benchmark::State &state, WindowProcess &process,
         }
         state.SetIterationTime(*seconds);
     }
+    // Once the program has rested a while, as between a user's actions.
+    QThread::sleep(1);
     state.counters["resident MB"] = process.residentMegabytes();
 }
 

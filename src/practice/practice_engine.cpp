@@ -6,12 +6,6 @@
 #include "practice/word_selection.h"
 #include "practice/word_transforms.h"
 
-#include <QThreadPool>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -20,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Freeing more lines than this is followed by handing the free memory back.
-constexpr qsizetype trimmedLineCount = 5000;
 
 // The shown form of each distinct token for either mask value, and its width, worked out on
 // first use: a long text repeats its words, so most tokens cost a look-up only.
@@ -101,31 +92,11 @@ bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, Ran
     if (m_entryWeights && m_state.weakWordsFirst() &&
         Modes::takesWeakWordsFirst(m_state.activeMode()))
         weights = m_entryWeights(m_displayLines);
-    RenderResult next = render(std::move(words), m_state, m_result.mask, newHiddenWords, measure,
-                               random, weights ? &*weights : nullptr);
-    m_replacedResult = std::exchange(m_result, std::move(next));
+    m_result = render(std::move(words), m_state, m_result.mask, newHiddenWords, measure, random,
+                      weights ? &*weights : nullptr);
     m_wordListCurrent = true;
     m_rendered = true;
     return true;
-}
-
-void PracticeEngine::discardReplaced()
-{
-    auto replaced = std::make_shared<std::pair<RenderResult, QStringList>>(
-        std::exchange(m_replacedResult, {}), std::exchange(m_replacedLines, {}));
-    // The pool's task is the last owner: the memory goes there. What a long text's lines
-    // leave free goes back to the system, or every relayout would raise the resident memory.
-    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable {
-        const bool large = replaced->second.size() > trimmedLineCount ||
-                           replaced->first.shownLines.size() > trimmedLineCount;
-        replaced.reset();
-#ifdef __GLIBC__
-        if (large)
-            malloc_trim(0);
-#else
-        Q_UNUSED(large);
-#endif
-    });
 }
 
 void PracticeEngine::hideEntries(const QList<qsizetype> &entries)

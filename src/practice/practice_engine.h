@@ -25,7 +25,7 @@ public:
     // The view's wrapped lines, line 0 being the blank line in front of the text.
     void setDisplayLines(QStringList lines)
     {
-        m_replacedLines = std::exchange(m_displayLines, std::move(lines));
+        m_displayLines = std::move(lines);
         m_wordListCurrent = false;
     }
     const QStringList &displayLines() const { return m_displayLines; }
@@ -46,11 +46,6 @@ public:
     void hideEntries(const QList<qsizetype> &entries);
     const RenderResult &result() const { return m_result; }
     const QList<bool> &mask() const { return m_result.mask; }
-
-    // Hands what the last layout and render replaced to a thread of the pool to free: freeing
-    // the lines of a long text costs as much as making them. Call it once the view shows the
-    // new ones, so that the old ones are not still in use there.
-    void discardReplaced();
 
     // The word counter's caption; empty before the first render.
     QString wordCounterCaption() const { return m_result.wordCounterCaption; }
@@ -75,8 +70,6 @@ private:
     PracticeState m_state;
     QStringList m_displayLines;
     RenderResult m_result;
-    QStringList m_replacedLines;
-    RenderResult m_replacedResult;
     bool m_rendered = false;
     EntryWeights m_entryWeights;
     // The last result's word list was built from the display lines as they are.

@@ -9,15 +9,39 @@
 
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <QThreadPool>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// With more display lines than this, the free memory goes back to the system when the user
+// pauses for this long.
+constexpr qsizetype trimmedLineCount = 5000;
+constexpr int memoryTrimDelayMs = 400;
+} // namespace
 
 PracticeSession::PracticeSession(QObject *parent)
     : QObject(parent)
     , m_random(std::make_unique<SeededRandomSource>())
     , m_textWidth([] { return 0; })
+    , m_memoryTrim(new QTimer(this))
 {
     setFont(initialFont());
+    // Right after each change the allocator is busy with the next one; handing memory back
+    // then would hold it up.
+    m_memoryTrim->setSingleShot(true);
+    m_memoryTrim->setInterval(memoryTrimDelayMs);
+    connect(m_memoryTrim, &QTimer::timeout, this, [] {
+        QThreadPool::globalInstance()->start([] {
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    });
 }
 
 PracticeSession::~PracticeSession() = default;
@@ -132,7 +156,6 @@ void PracticeSession::rebuildDisplayLines()
     // scrolled through already.
     m_linesRendered = false;
     emit displayLinesChanged();
-    m_engine.discardReplaced();
 }
 
 void PracticeSession::render(bool newHiddenWords)
@@ -148,7 +171,6 @@ void PracticeSession::render(bool newHiddenWords)
     });
     emit amountChanged(m_engine.state().amount());
     emit rendered();
-    m_engine.discardReplaced();
 }
 
 void PracticeSession::refresh(PracticeEvent event)
@@ -158,6 +180,10 @@ void PracticeSession::refresh(PracticeEvent event)
         rebuildDisplayLines();
     if (plan.render)
         render(plan.newHiddenWords);
+    // The memory a long text's old lines and renders leave free is scattered over the threads
+    // that made them; unless it goes back to the system, the resident memory keeps growing.
+    if (m_engine.displayLines().size() > trimmedLineCount)
+        m_memoryTrim->start();
 }
 
 // --- commands --------------------------------------------------------------------------------

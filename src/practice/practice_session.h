@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -152,6 +153,9 @@ private:
     QString m_currentTitle;
     QString m_currentText;
     bool m_ready = false;
+    // Hands the memory a long text's layouts and renders left free back to the system once
+    // the user pauses.
+    QTimer *m_memoryTrim = nullptr;
     bool m_quickRevealActive = false;
     // The display lines as they are have been rendered.
     bool m_linesRendered = false;
