@@ -38,6 +38,7 @@ private slots:
     void freeTyping_checkShowsResult_retryHidesExactlyTheMisses();
     void firstLetters_eachKeyCheckedAtOnce();
     void textWithoutWords_isReportedAndDoesNotOpen();
+    void retryAfterAnotherTextCameOnScreen_hidesNothing();
 
 private:
     void startWith(const QString &text);
@@ -214,6 +215,21 @@ void TstRecitePanel::textWithoutWords_isReportedAndDoesNotOpen()
     QVERIFY(!recite().isOpen());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_window->openPanels(), CommandTable::OpenPanels());
+}
+
+void TstRecitePanel::retryAfterAnotherTextCameOnScreen_hidesNothing()
+{
+    startWith(poem);
+    const Mode mode = m_window->practice().engine().state().activeMode();
+    key(Qt::Key_T);
+    QTRY_VERIFY(recite().panel()->textArea()->hasFocus());
+    QTest::keyClicks(recite().panel()->textArea(), u"the tide"_s);
+    key(Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(recite().resultView()->hasFocus());
+    m_window->loadText(u"Other"_s, u"other words altogether"_s);
+    key(Qt::Key_Return);
+    QVERIFY(!recite().isOpen());
+    QCOMPARE(m_window->practice().engine().state().activeMode(), mode);
 }
 
 QTEST_MAIN(TstRecitePanel)

@@ -150,6 +150,11 @@ void ReciteController::presentResult(const RecitationResult &result,
 
 void ReciteController::retryMisses()
 {
+    // Another text came on screen meanwhile: the misses are words of one no longer shown.
+    if (m_host.text() != m_text) {
+        close();
+        return;
+    }
     const RecitationResult &result = m_resultView->result();
     QList<bool> missed(m_words.size(), false);
     for (const RecitedWord &word : result.words) {
