@@ -2,8 +2,8 @@
 // selection of hidden words and a whole render in every mode, against one plain QTextLayout
 // pass over the whole text (the layout rules the quick layout must give back).
 
+#include "fixed_pitch_measure.h"
 #include "practice/display_layout.h"
-#include "practice/fixed_pitch_measure.h"
 #include "practice/font_text_measure.h"
 #include "practice/parallel_layout.h"
 #include "practice/practice_engine.h"

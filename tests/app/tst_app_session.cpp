@@ -2,6 +2,8 @@
 #include "collection/default_collection.h"
 #include "settings/settings_store.h"
 
+#include "fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,12 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(VERSALO_TEST_DATA) + u"/collection/"_s + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -87,7 +83,7 @@ void TestAppSession::existingFiles_giveTheirSettingsOnce()
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/versalo"_s;
     QVERIFY(QDir().mkpath(folder));
-    writeFile(folder + u"/texts.dat"_s, fixture(u"three_texts.dat"_s));
+    writeFile(folder + u"/texts.dat"_s, Fixtures::bytes(u"collection/three_texts.dat"_s));
     QVERIFY(SettingsStore::save(folder + u"/settings.dat"_s, customSettings()).ok());
     AppSession session(folder);
     session.start();
@@ -108,7 +104,7 @@ void TestAppSession::damagedCollection_isToldOnceAndTheSettingsStillApply()
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/versalo"_s;
     QVERIFY(QDir().mkpath(folder));
-    writeFile(folder + u"/texts.dat"_s, fixture(u"three_texts.dat"_s).left(50));
+    writeFile(folder + u"/texts.dat"_s, Fixtures::bytes(u"collection/three_texts.dat"_s).left(50));
     QVERIFY(SettingsStore::save(folder + u"/settings.dat"_s, customSettings()).ok());
     AppSession session(folder);
     session.start();
@@ -159,7 +155,7 @@ void TestAppSession::secondCopy_asksAndThenWritesNothing()
     });
     QVERIFY(!first->isReadOnly());
     const QString textsPath = first->dataFolder().textsPath();
-    const QByteArray texts = fixture(u"three_texts.dat"_s);
+    const QByteArray texts = Fixtures::bytes(u"collection/three_texts.dat"_s);
     writeFile(textsPath, texts);
     QVERIFY(first->saveSettings(customSettings()).ok());
     QFile settings(first->dataFolder().settingsPath());
@@ -202,7 +198,7 @@ void TestAppSession::unreadableSettings_areToldOnce()
     QTemporaryDir dir;
     const QString folder = dir.path() + u"/versalo"_s;
     QVERIFY(QDir().mkpath(folder));
-    writeFile(folder + u"/texts.dat"_s, fixture(u"three_texts.dat"_s));
+    writeFile(folder + u"/texts.dat"_s, Fixtures::bytes(u"collection/three_texts.dat"_s));
     writeFile(folder + u"/settings.dat"_s, "not a table");
     AppSession session(folder);
     session.start();

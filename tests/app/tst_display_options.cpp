@@ -15,6 +15,8 @@
 #include "widgets/picture_button.h"
 #include "widgets/view_scroll_bar.h"
 
+#include "data_home.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,29 +35,6 @@ using Option = OptionsPanel::Option;
 // The display options, the hint bubble, the help panel and the HTML export as the main window
 // puts them together.
 namespace {
-
-class DataHome
-{
-public:
-    DataHome() { qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit()); }
-    QString folder() const { return m_dir.path() + u"/versalo"_s; }
-    QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
-
-    void writeCollection(const QString &text) const
-    {
-        QDir().mkpath(folder());
-        CollectionStore store;
-        store.open(folder() + u"/texts.dat"_s);
-        QVERIFY(store.add(u"Text"_s, text).ok());
-    }
-    void writeSettings(const Settings &settings) const
-    {
-        QVERIFY(SettingsStore::save(folder() + u"/settings.dat"_s, settings).ok());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 QString longText()
 {
@@ -155,7 +134,7 @@ void TestDisplayOptions::optionLabel_clickTogglesTheOption()
 {
     QFETCH(Option, option);
     DataHome home;
-    home.writeCollection(longText());
+    home.writeCollection({{u"Text"_s, longText()}});
     auto window = startWindow();
     QVERIFY(window);
     window->practiceView()->setTopLine(30);
@@ -224,7 +203,7 @@ void TestDisplayOptions::keys_pressAndClickTheirLabels()
 void TestDisplayOptions::labels_startFromTheSettings()
 {
     DataHome home;
-    home.writeCollection(longText());
+    home.writeCollection({{u"Text"_s, longText()}});
     Settings settings;
     settings.lineNumbers = false;
     settings.bold = true;
@@ -266,7 +245,7 @@ void TestDisplayOptions::schemes_keepTheTopLine()
     QFETCH(qint32, background);
     QFETCH(int, picture);
     DataHome home;
-    home.writeCollection(longText());
+    home.writeCollection({{u"Text"_s, longText()}});
     auto window = startWindow();
     QVERIFY(window);
     key(*window, Qt::Key_C);
@@ -297,7 +276,7 @@ void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground()
 {
     QFETCH(QString, swatch);
     DataHome home;
-    home.writeCollection(u"A short text"_s);
+    home.writeCollection({{u"Text"_s, u"A short text"_s}});
     auto window = startWindow();
     QVERIFY(window);
     window->openOptions();
@@ -403,7 +382,7 @@ void TestDisplayOptions::helpPanel_opensFromToolbarAndEscapeHidesIt()
 void TestDisplayOptions::export_writesTheViewInItsColours()
 {
     DataHome home;
-    home.writeCollection(u"A & B < C"_s);
+    home.writeCollection({{u"Text"_s, u"A & B < C"_s}});
     auto window = startWindow();
     QVERIFY(window);
     window->openOptions();

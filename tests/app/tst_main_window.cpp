@@ -14,6 +14,8 @@
 #include "widgets/highlight_label.h"
 #include "widgets/view_scroll_bar.h"
 
+#include "data_home.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,30 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A data folder of its own for every test, so that each start is a start from scratch.
-class DataHome
-{
-public:
-    DataHome() { qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit()); }
-    QString folder() const { return m_dir.path() + u"/versalo"_s; }
-    QString texts() const { return folder() + u"/texts.dat"_s; }
-    QString settings() const { return folder() + u"/settings.dat"_s; }
-
-    // A collection of the given texts, written as the program writes it.
-    void writeCollection(const QList<std::pair<QString, QString>> &entries) const
-    {
-        QDir().mkpath(folder());
-        CollectionStore store;
-        store.open(texts());
-        // add() puts each new text first, so go from the last.
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            QVERIFY(store.add(it->first, it->second).ok());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 std::unique_ptr<MainWindow> startWindow()
 {

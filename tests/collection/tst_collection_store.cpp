@@ -4,6 +4,8 @@
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
 
+#include "fixtures.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -32,11 +34,6 @@ private:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
-    }
-
-    static QByteArray fixture(const QString &name)
-    {
-        return readFile(QStringLiteral(VERSALO_TEST_DATA) % u"/collection/"_s % name);
     }
 
     // A store over a collection of the given titles, each text "text of <title>".
@@ -141,8 +138,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("damaged") << fixture(u"three_texts.dat"_s).left(50);
-        QTest::newRow("valid") << fixture(u"three_texts.dat"_s);
+        QTest::newRow("damaged") << Fixtures::bytes(u"collection/three_texts.dat"_s).left(50);
+        QTest::newRow("valid") << Fixtures::bytes(u"collection/three_texts.dat"_s);
     }
 
     void existingTextsFile_isNeverReplaced()
@@ -251,7 +248,7 @@ private slots:
         QCOMPARE(reloadedTitles(path), store.titles());
         QVERIFY(store.remove({0, 1, 2}).ok());
         QCOMPARE(store.count(), 0);
-        QCOMPARE(readFile(path), fixture(u"empty_collection.dat"_s));
+        QCOMPARE(readFile(path), Fixtures::bytes(u"collection/empty_collection.dat"_s));
     }
 
     void textsKeepEveryCodeUnit_data()
@@ -335,7 +332,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<FileResult::Error>("error");
         QTest::addColumn<QStringList>("readTitles");
-        const QByteArray three = fixture(u"three_texts.dat"_s);
+        const QByteArray three = Fixtures::bytes(u"collection/three_texts.dat"_s);
         QTest::newRow("cut in the third row")
             << three.left(three.indexOf("Three") + 2) << FileResult::Error::Truncated
             << QStringList{u"One"_s, u"Two"_s};
@@ -351,7 +348,7 @@ private slots:
         QTest::newRow("default collection, row count 0")
             << noRows << FileResult::Error::Malformed
             << QStringList{DefaultCollection::welcomeTitle(), DefaultCollection::practiceTitle()};
-        QByteArray numberTitle = fixture(u"three_texts.dat"_s);
+        QByteArray numberTitle = Fixtures::bytes(u"collection/three_texts.dat"_s);
         numberTitle[4 + 2 + 5] = char(MemTable::ftInteger); // the type of title
         QTest::newRow("titles stored as integers") << numberTitle << FileResult::Error::Malformed
                                                    << QStringList{u"One"_s, u"Two"_s, u"Three"_s};

@@ -1,6 +1,6 @@
 #include "files/worksheet_layout.h"
 #include "files/worksheet_maker.h"
-#include "practice/fixed_pitch_measure.h"
+#include "fixed_pitch_measure.h"
 #include "practice/random_source.h"
 
 #include <QFont>

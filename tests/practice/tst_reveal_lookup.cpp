@@ -1,4 +1,4 @@
-#include "practice/fixed_pitch_measure.h"
+#include "fixed_pitch_measure.h"
 #include "practice/practice_engine.h"
 #include "practice/reveal_lookup.h"
 

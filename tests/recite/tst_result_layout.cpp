@@ -1,4 +1,4 @@
-#include "practice/fixed_pitch_measure.h"
+#include "fixed_pitch_measure.h"
 #include "recite/recitation_checker.h"
 #include "recite/result_layout.h"
 #include "recite/text_words.h"

@@ -12,6 +12,8 @@
 
 #include "support/file_size_limit.h"
 
+#include "fixtures.h"
+
 using namespace Qt::StringLiterals;
 
 // The table file, read and written byte for byte, and every way a file can be wrong.
@@ -20,14 +22,6 @@ class TstTableFile : public QObject
     Q_OBJECT
 
 private:
-    static QByteArray fixture(const QString &name)
-    {
-        QFile file(QStringLiteral(VERSALO_TEST_DATA) % u"/collection/"_s % name);
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("missing fixture %s", qPrintable(name));
-        return file.readAll();
-    }
-
     static QByteArray u16(quint16 v)
     {
         QByteArray b(2, Qt::Uninitialized);
@@ -61,11 +55,12 @@ private slots:
     void readVersion_givesSameTable_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("version 0") << fixture(u"version0.dat"_s);
-        QTest::newRow("version 1, a field-object entry") << fixture(u"version1.dat"_s);
-        QTest::newRow("version 2") << fixture(u"version2.dat"_s);
-        QTest::newRow("version 3") << fixture(u"version3.dat"_s);
-        QByteArray later = fixture(u"version3.dat"_s);
+        QTest::newRow("version 0") << Fixtures::bytes(u"collection/version0.dat"_s);
+        QTest::newRow("version 1, a field-object entry")
+            << Fixtures::bytes(u"collection/version1.dat"_s);
+        QTest::newRow("version 2") << Fixtures::bytes(u"collection/version2.dat"_s);
+        QTest::newRow("version 3") << Fixtures::bytes(u"collection/version3.dat"_s);
+        QByteArray later = Fixtures::bytes(u"collection/version3.dat"_s);
         later[0] = 7; // read as version 3
         QTest::newRow("version 7") << later;
     }
@@ -94,7 +89,7 @@ private slots:
         QCOMPARE(table.boolean(2), true); // stored as FF FF
 
         // Written back as version 3, the word FF FF as it was.
-        QCOMPARE(TableFile::write(table), fixture(u"version3.dat"_s));
+        QCOMPARE(TableFile::write(table), Fixtures::bytes(u"collection/version3.dat"_s));
     }
 
     void loadAndSave_reproducesProgramFiles_data()
@@ -128,7 +123,7 @@ private slots:
     {
         const QByteArray bytes = TableFile::write(CollectionStore::createTable());
         QCOMPARE(bytes.size(), 39);
-        QCOMPARE(bytes, fixture(u"empty_collection.dat"_s));
+        QCOMPARE(bytes, Fixtures::bytes(u"collection/empty_collection.dat"_s));
 
         MemTable table;
         QVERIFY(TableFile::read(bytes, table).ok());
@@ -162,7 +157,7 @@ private slots:
 
     void truncatedFile_keepsRowsReadSoFar()
     {
-        const QByteArray whole = fixture(u"three_texts.dat"_s);
+        const QByteArray whole = Fixtures::bytes(u"collection/three_texts.dat"_s);
         MemTable full;
         QVERIFY(TableFile::read(whole, full).ok());
 
@@ -330,7 +325,7 @@ private slots:
         QFETCH(bool, fits);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"texts.dat"_s);
-        const QByteArray old = fixture(u"three_texts.dat"_s);
+        const QByteArray old = Fixtures::bytes(u"collection/three_texts.dat"_s);
         QVERIFY(DataFile::save(path, old).ok());
 
         MemTable table = CollectionStore::createTable();
