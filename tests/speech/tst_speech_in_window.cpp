@@ -156,6 +156,12 @@ void TestSpeechInWindow::rehearse_hidesRevealsMarksAndRunsTheMissedAgain()
     QVERIFY(f.shown().contains(u"HAMLET: Nymph"_s));
     f.key(Qt::Key_1);
     QCOMPARE(f.run().gap(), QList<int>{3});
+    // The quick reveal picture shows the whole text while it is held, then the step again.
+    const QString step = f.shown();
+    f.window->practice().startQuickReveal();
+    QVERIFY(f.shown().contains(u"Ha, ha!"_s));
+    f.window->practice().endQuickReveal();
+    QCOMPARE(f.shown(), step);
     f.key(Qt::Key_Return);
     f.key(Qt::Key_2);
     f.key(Qt::Key_Escape);

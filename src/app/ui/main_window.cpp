@@ -852,6 +852,11 @@ void MainWindow::attachSpeech()
     m_speech->setReporter([this](const QString &message) { report(message); });
     connect(m_presenter, &PracticePresenter::rendered, m_speech,
             &SpeechController::practiceRendered);
+    // The end of a quick reveal puts the exercise back; a line run shows its page again.
+    connect(m_practice, &PracticeSession::quickRevealChanged, m_speech, [this](bool active) {
+        if (!active)
+            m_speech->practiceRendered();
+    });
     auto *speechOptions = new SpeechOptionsSection(this);
     speechOptions->setOptions(m_speech->speechOptions());
     speechOptions->attachTo(displayOptions());
