@@ -82,23 +82,24 @@ WorksheetPaper WorksheetPrinter::paperFor(const QPagedPaintDevice &device, const
                           WorksheetMaker::textLineCount(text), options.lineNumbers);
 }
 
-void WorksheetPrinter::paint(const Worksheet &sheet, const WorksheetPaper &paper,
+bool WorksheetPrinter::paint(const Worksheet &sheet, const WorksheetPaper &paper,
                              QPagedPaintDevice &device)
 {
     QPainter painter(&device);
     if (!painter.isActive())
-        return;
+        return false;
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // White paper, also on a device that starts out with another colour.
     bool first = true;
     for (const WorksheetPage &page : sheet.pages) {
-        if (!first)
-            device.newPage();
+        if (!first && !device.newPage())
+            return false;
         first = false;
+        // White paper, also on a device that starts out with another colour.
         painter.fillRect(QRect(QPoint(0, 0), paper.pageSize()), Qt::white);
         paintPage(painter, sheet.title, page, paper);
     }
+    return painter.end();
 }
 
 bool WorksheetPrinter::print(const QString &title, const QString &text,
@@ -142,7 +143,10 @@ FileResult WorksheetPrinter::writePdf(const QString &path, const QString &title,
             return failure(
                 tr("the text needs more than %1 pages").arg(WorksheetLayout::maximumPages));
         }
-        paint(sheet, paper, writer);
+        if (!paint(sheet, paper, writer)) {
+            file.cancelWriting();
+            return failure(tr("the PDF could not be drawn"));
+        }
     }
     if (file.error() != QFileDevice::NoError || !file.flush()) {
         const QString reason = file.errorString();

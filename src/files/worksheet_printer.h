@@ -29,7 +29,8 @@ public:
     static WorksheetPaper paperFor(const QPagedPaintDevice &device, const QString &family,
                                    const QString &text, const WorksheetOptions &options);
 
-    static void paint(const Worksheet &sheet, const WorksheetPaper &paper,
+    // False when the device took no painting or no further page.
+    static bool paint(const Worksheet &sheet, const WorksheetPaper &paper,
                       QPagedPaintDevice &device);
 
     // Makes the worksheet for the device and paints it; false when the text was too long for
