@@ -24,6 +24,9 @@ PracticeRecorder::PracticeRecorder(PracticeSession *session, ProgressStore *stor
     connect(session, &PracticeSession::quickRevealChanged, this, &PracticeRecorder::onQuickReveal);
     session->engine().setEntryWeights(
         [this](const QStringList &displayLines) { return entryWeights(displayLines); });
+    // A text put on screen before the recorder came is the first one it records.
+    if (!session->currentText().isEmpty())
+        onTextShown(session->currentTitle(), session->currentText());
 }
 
 PracticeRecorder::~PracticeRecorder()

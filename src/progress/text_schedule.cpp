@@ -34,13 +34,32 @@ double TextSchedule::retention(qint64 at) const
     return MemoryModel::retrievability(*m_state, double(at - m_lastReviewAt) / double(msPerDay));
 }
 
+namespace {
+
+qint64 utcOffsetMs()
+{
+    static const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+    return offset;
+}
+
+} // namespace
+
+qint64 TextSchedule::localDay(qint64 at)
+{
+    const qint64 local = at + utcOffsetMs();
+    return local >= 0 ? local / msPerDay : (local - msPerDay + 1) / msPerDay;
+}
+
+QDate TextSchedule::localDate(qint64 at)
+{
+    return QDate(1970, 1, 1).addDays(localDay(at));
+}
+
 int TextSchedule::daysUntilDue(qint64 now) const
 {
     if (!m_state)
         return 0;
-    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
-    const QDate due = QDateTime::fromMSecsSinceEpoch(dueAt()).date();
-    return int(today.daysTo(due));
+    return int(localDay(dueAt()) - localDay(now));
 }
 
 TextSchedule::Status TextSchedule::status(qint64 now) const

@@ -47,6 +47,12 @@ public:
     // Calendar days from the day of now to the due day (0 or less: due); 0 for a new text.
     int daysUntilDue(qint64 now) const;
 
+    // The local calendar day of a moment, as a day number. The offset from UTC is taken once
+    // per run: asking the time zone for every row of a long list costs a look-up of the zone's
+    // file each time.
+    static qint64 localDay(qint64 at);
+    static QDate localDate(qint64 at);
+
 private:
     std::optional<MemoryModel::State> m_state;
     qint64 m_lastReviewAt = 0;

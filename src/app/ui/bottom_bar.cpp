@@ -70,6 +70,14 @@ BottomBar::BottomBar(QWidget *parent)
                                 "randomly  [ E ]"));
     connect(m_spreadLabel, &HighlightLabel::pressed, this, &BottomBar::spreadPressed);
 
+    // The fourth selection rule shows beside the others.
+    m_weakWordsLabel = new HighlightLabel(tr("Weak words first"), this);
+    m_weakWordsLabel->setObjectName(u"weakWordsLabel"_s);
+    m_weakWordsLabel->move(330, 60);
+    Hint::set(m_weakWordsLabel, tr("If checked the words missed or peeked at most lately are "
+                                   "masked first  [ K ]"));
+    connect(m_weakWordsLabel, &HighlightLabel::pressed, this, &BottomBar::weakWordsPressed);
+
     m_trackBar = new AmountTrackBar(this);
     m_trackBar->setObjectName(u"TrackBar1"_s);
     m_trackBar->setGeometry(330, 32, 151, 20);

@@ -26,6 +26,7 @@ public:
     // index is the mode index, 1 to 8.
     HighlightLabel *modeLabel(int index) const { return m_modeLabels.at(index - 1); }
     HighlightLabel *spreadLabel() const { return m_spreadLabel; }
+    HighlightLabel *weakWordsLabel() const { return m_weakWordsLabel; }
     AmountTrackBar *trackBar() const { return m_trackBar; }
 
     void setGradient(const QColor &top, const QColor &bottom);
@@ -33,6 +34,7 @@ public:
 signals:
     void modePressed(int index);
     void spreadPressed();
+    void weakWordsPressed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,6 +43,7 @@ protected:
 private:
     std::array<HighlightLabel *, Modes::count> m_modeLabels{};
     HighlightLabel *m_spreadLabel = nullptr;
+    HighlightLabel *m_weakWordsLabel = nullptr;
     AmountTrackBar *m_trackBar = nullptr;
     QColor m_top{128, 128, 128};
     QColor m_bottom{41, 41, 41};

@@ -24,12 +24,14 @@
 #include "practice/ui/practice_view.h"
 #include "progress/progress_store.h"
 #include "recite/ui/aloud_controller.h"
+#include "progress/ui/progress_controller.h"
 #include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
 #include "settings/preferences.h"
 #include "speech/recognition_model.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/highlight_label.h"
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
 
@@ -88,6 +90,8 @@ MainWindow::MainWindow(QWidget *parent)
     attachSpeech();
     attachRecitePanel();
     attachAloud();
+    attachProgress();
+    followBrowserCurrentItem();
 
     connectKeys();
 }
@@ -168,6 +172,7 @@ void MainWindow::buildChrome()
         execute(CommandTable::selectCommandFor(Modes::fromIndex(index)));
     });
     connect(bar, &BottomBar::spreadPressed, this, [this] { execute(Command::ToggleSpread); });
+    connect(bar, &BottomBar::weakWordsPressed, this, [this] { execute(Command::WeakWordsFirst); });
 }
 
 void MainWindow::connectKeys()
@@ -344,6 +349,7 @@ CommandTable::OpenPanels MainWindow::openPanels() const
     open.setFlag(Panel::Collection, isOverlayVisible(Overlay::Collection));
     open.setFlag(Panel::Editor, isOverlayVisible(Overlay::Editor));
     open.setFlag(Panel::Recite, m_recite && m_recite->isOpen());
+    open.setFlag(Panel::FullPanel, m_progress && m_progress->isPanelOpen());
     return open;
 }
 
@@ -530,6 +536,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     guarded("saving the settings", [&] { saveSettings(); });
+    guarded("recording the session", [&] {
+        if (m_progress)
+            m_progress->endRun();
+    });
     event->accept();
 }
 
@@ -768,8 +778,21 @@ void MainWindow::execute(Command command)
             break;
         // Each of these gets its handler from the subsystem that owns it.
         case Command::DueTexts:
+            hideOverlay(Overlay::Help);
+            if (m_optionsPanel)
+                m_optionsPanel->hide();
+            m_progress->openDueTexts();
+            break;
         case Command::WeakWordsFirst:
+            m_progress->toggleWeakWordsFirst();
+            break;
         case Command::ProgressPanel:
+            hideOverlay(Overlay::Help);
+            if (m_optionsPanel)
+                m_optionsPanel->hide();
+            m_progress->toggleProgressPanel();
+            break;
+        case Command::ReciteAloud:
             break;
         }
     });
@@ -785,9 +808,6 @@ void MainWindow::attachCollectionPanels()
     setOverlay(Overlay::Collection, m_collectionPanels->browser());
     setOverlay(Overlay::Editor, m_collectionPanels->editor());
     m_collectionPanels->refill();
-    connect(m_collectionPanels->browser()->list()->selectionModel(),
-            &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { m_currentItem = qMax(0, current.row()); });
     connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
     connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {
         hideOverlay(Overlay::Help);
@@ -940,6 +960,34 @@ void MainWindow::attachAloud()
     });
     connect(m_recite, &ReciteController::recordingRequested, m_aloud,
             &AloudController::reciteFromRecording);
+}
+
+// The browser's focused item is the current item the settings keep. The browser's model is
+// final once the panels that order it are attached.
+void MainWindow::followBrowserCurrentItem()
+{
+    connect(m_collectionPanels->browser()->list()->selectionModel(),
+            &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+                m_currentItem = qMax(0, m_collectionPanels->browser()->positionOf(current));
+            });
+}
+
+// The practice history: recorded from the practice session, shown beside the browser's titles
+// and in the progress panel; recitations and edits feed it.
+void MainWindow::attachProgress()
+{
+    m_progress = new ProgressController(m_session.progress(), m_practice, m_collectionPanels,
+                                        m_panel, m_session.dataFolder().preferencesPath(), this);
+    m_progress->setAsk([this](const QString &question, const QString &yes, const QString &no) {
+        return ask(question, yes, no) == 1;
+    });
+    connect(m_recite, &ReciteController::checked, m_progress,
+            &ProgressController::recordRecitation);
+    connect(&m_session.progress(), &ProgressStore::problem, this, &MainWindow::report);
+    HighlightLabel *weakWords = m_panel->bottomBar()->weakWordsLabel();
+    weakWords->setMark(m_practice->engine().state().weakWordsFirst() ? 1 : 0);
+    connect(m_practice, &PracticeSession::weakWordsFirstChanged, weakWords,
+            [weakWords](bool on) { weakWords->setMark(on ? 1 : 0); });
 }
 
 void MainWindow::showHelp()

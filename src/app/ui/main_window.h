@@ -23,6 +23,7 @@ class PracticePresenter;
 class PracticeSession;
 class PracticePanel;
 class PracticeView;
+class ProgressController;
 class SpeechController;
 class AloudController;
 class ReciteController;
@@ -82,6 +83,8 @@ public:
     AppSession &session() { return m_session; }
     // Listening and line runs.
     SpeechController *speech() const { return m_speech; }
+    // The practice history's recorder, panel and browser states.
+    ProgressController *progress() const { return m_progress; }
     // The collection browser and the text editor laid over the practice panel.
     CollectionPanels *collectionPanels() const { return m_collectionPanels; }
     // The recite panel and its result, laid over the practice panel below its title strip.
@@ -170,6 +173,8 @@ private:
     void attachCollectionPanels();
     void attachDisplayPanels();
     void attachSpeech();
+    void attachProgress();
+    void followBrowserCurrentItem();
     void attachFiles();
     void attachRecitePanel();
     void attachAloud();
@@ -202,6 +207,7 @@ private:
     PictureButton *m_resizeGrip = nullptr;        // Image13
     KeyDispatcher *m_keyDispatcher = nullptr;
     SpeechController *m_speech = nullptr;
+    ProgressController *m_progress = nullptr;
     CollectionPanels *m_collectionPanels = nullptr;
     TextFileOpener *m_fileOpener = nullptr;
     TextFileSaver *m_fileSaver = nullptr;

@@ -5,6 +5,7 @@
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
+#include <QAbstractProxyModel>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,16 +114,26 @@ int CollectionBrowser::count() const
     return m_list->model() ? m_list->model()->rowCount() : 0;
 }
 
+int CollectionBrowser::positionOf(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return -1;
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_list->model());
+    return proxy ? proxy->mapToSource(index).row() : index.row();
+}
+
 int CollectionBrowser::currentItem() const
 {
-    return m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+    return positionOf(m_list->currentIndex());
 }
 
 void CollectionBrowser::selectOnly(int index)
 {
     if (index < 0 || index >= count())
         return;
-    const QModelIndex item = m_list->model()->index(index, 0);
+    QModelIndex item = m_list->model()->index(index, 0);
+    if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_list->model()))
+        item = proxy->mapFromSource(proxy->sourceModel()->index(index, 0));
     m_list->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
     m_list->scrollTo(item);
 }
@@ -133,7 +144,7 @@ QList<int> CollectionBrowser::selectedItems() const
     const QModelIndexList indexes = m_list->selectionModel()->selectedRows();
     rows.reserve(indexes.size());
     for (const QModelIndex &index : indexes)
-        rows.append(index.row());
+        rows.append(positionOf(index));
     std::sort(rows.begin(), rows.end());
     return rows;
 }

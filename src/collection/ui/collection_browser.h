@@ -6,6 +6,7 @@
 class FlatButton;
 class ListClickGesture;
 class QAbstractItemModel;
+class QModelIndex;
 class QLabel;
 class QListView;
 
@@ -32,6 +33,9 @@ public:
     void selectOnly(int index);
     // Ascending list positions.
     QList<int> selectedItems() const;
+    // The list position of a row of the view: the model may be a proxy that orders the rows
+    // another way.
+    int positionOf(const QModelIndex &index) const;
 
     QListView *list() const { return m_list; }
     ListClickGesture *gesture() const { return m_gesture; }

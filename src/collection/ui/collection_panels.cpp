@@ -172,8 +172,11 @@ void CollectionPanels::acceptEdit()
 
     const bool changesExisting = m_editor->mode() == TextEditor::Mode::EditCurrent &&
                                  m_editPosition >= 0 && m_editPosition < m_store.count();
+    const QString oldText = changesExisting ? m_store.text(m_editPosition) : QString();
     const FileResult result =
         changesExisting ? m_store.change(m_editPosition, title, text) : m_store.add(title, text);
+    if (changesExisting)
+        emit textChanged(oldText, title, text);
 
     // The collection in memory holds the text whatever the save did: the list follows it, so
     // that list positions keep matching the records, and the text is loaded as usual.

@@ -27,6 +27,7 @@ public:
                      QObject *parent = nullptr);
 
     CollectionBrowser *browser() const { return m_browser; }
+    const CollectionStore &store() const { return m_store; }
     // The browser's rows; another part of the program may put a text beside each title.
     CollectionListModel *listModel() const { return m_model; }
     TextEditor *editor() const { return m_editor; }
@@ -60,6 +61,8 @@ public slots:
 
 signals:
     void textLoaded(const QString &title, const QString &text);
+    // An edit of a text was accepted (before the changed text is loaded).
+    void textChanged(const QString &oldText, const QString &title, const QString &text);
     // The list positions of the texts to save as files, ascending.
     void saveAsFilesRequested(const QList<int> &positions);
     // A panel is about to cover the practice panel: the help and options panels should go.

@@ -1,0 +1,50 @@
+#include "progress/progress_captions.h"
+
+#include "progress/progress_records.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+QString ProgressCaptions::state(const TextProgress *progress, qint64 now)
+{
+    if (!progress || progress->schedule.isNew())
+        return tr("new");
+    switch (progress->schedule.status(now)) {
+    case TextSchedule::Status::New:
+        return tr("new");
+    case TextSchedule::Status::Due:
+        return tr("due today");
+    case TextSchedule::Status::Known:
+        return tr("known");
+    case TextSchedule::Status::Scheduled:
+        break;
+    }
+    return tr("due in %n day(s)", nullptr, progress->schedule.daysUntilDue(now));
+}
+
+QString ProgressCaptions::percent(double share)
+{
+    return QString::number(int(std::lround(share * 100))) % u" %"_s;
+}
+
+QString ProgressCaptions::besideTitle(const TextProgress *progress, qint64 now)
+{
+    QString caption = state(progress, now);
+    if (!progress)
+        return caption;
+    if (progress->lastPractisedAt > 0) {
+        // Built by hand: a date format string is parsed anew on every call, and the browser
+        // asks for a thousand rows at once.
+        static const QLocale locale;
+        const QDate day = TextSchedule::localDate(progress->lastPractisedAt);
+        caption += u" · "_s % QString::number(day.day()) % u' ' %
+                   locale.monthName(day.month(), QLocale::ShortFormat);
+    }
+    if (const std::optional<double> best = progress->bestRecentScore())
+        caption += u" · "_s % percent(*best);
+    return caption;
+}
