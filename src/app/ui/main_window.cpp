@@ -23,8 +23,8 @@
 #include "practice/practice_session.h"
 #include "practice/ui/practice_view.h"
 #include "progress/progress_store.h"
-#include "recite/ui/aloud_controller.h"
 #include "progress/ui/progress_controller.h"
+#include "recite/ui/aloud_controller.h"
 #include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
 #include "settings/preferences.h"
@@ -776,7 +776,6 @@ void MainWindow::execute(Command command)
         case Command::ReciteAloud:
             m_aloud->toggle();
             break;
-        // Each of these gets its handler from the subsystem that owns it.
         case Command::DueTexts:
             hideOverlay(Overlay::Help);
             if (m_optionsPanel)
@@ -791,8 +790,6 @@ void MainWindow::execute(Command command)
             if (m_optionsPanel)
                 m_optionsPanel->hide();
             m_progress->toggleProgressPanel();
-            break;
-        case Command::ReciteAloud:
             break;
         }
     });
