@@ -268,7 +268,8 @@ void AloudController::placeStrip()
 
 bool AloudController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    // The type first: while the view is destroyed its pointer no longer names a view.
+    if (event->type() == QEvent::Resize && watched == m_view)
         placeStrip();
     return QObject::eventFilter(watched, event);
 }
