@@ -14,6 +14,7 @@
 #include "progress/ui/self_grade_prompt.h"
 
 #include <QListView>
+#include <QTimer>
 
 ProgressController::ProgressController(ProgressStore &store, PracticeSession *session,
                                        CollectionPanels *panels, QWidget *practicePanel,
@@ -125,7 +126,8 @@ void ProgressController::showPanel()
         m_panel->setGeometry(m_practicePanel->rect());
     m_panel->show();
     m_panel->raise();
-    m_panel->setFocus();
+    // After the key that opened the panel has been delivered, or the panel would take it too.
+    QTimer::singleShot(0, m_panel, [panel = m_panel] { panel->setFocus(); });
 }
 
 void ProgressController::closeProgressPanel()

@@ -1,0 +1,149 @@
+#include "app/ui/main_window.h"
+#include "collection/collection_list_model.h"
+#include "collection/ui/collection_browser.h"
+#include "collection/ui/collection_panels.h"
+#include "practice/practice_session.h"
+#include "practice/random_source.h"
+#include "progress/due_order_model.h"
+#include "progress/practice_recorder.h"
+#include "progress/progress_store.h"
+#include "progress/text_fingerprint.h"
+#include "progress/ui/progress_controller.h"
+#include "progress/ui/progress_panel.h"
+#include "recite/recitation_checker.h"
+#include "recite/text_words.h"
+#include "settings/preferences.h"
+
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The history in the real window: the browser's states and its order by due date, K and its
+// preference, G and its panel, and a recitation reaching the browser.
+class TstProgressInWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    void start()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->setMessageHandler([this](const QString &message) { m_messages << message; });
+        m_window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void key(Qt::Key k) { QTest::keyClick(m_window->windowHandle(), k); }
+    ProgressController *progress() const { return m_window->progress(); }
+    QString besideTitle(int row) const
+    {
+        return m_window->collectionPanels()
+            ->browser()
+            ->list()
+            ->model()
+            ->index(row, 0)
+            .data(CollectionListModel::BesideTitleRole)
+            .toString();
+    }
+    void reciteCurrentPerfectly()
+    {
+        const TextWords words = TextWords::fromText(m_window->practice().currentText());
+        progress()->recordRecitation(RecitationChecker::check(words, words));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_messages;
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_messages.clear();
+        start();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    void recitation_showsInTheBrowserAfterARestart()
+    {
+        QVERIFY(besideTitle(0).startsWith(u"new"_s));
+        reciteCurrentPerfectly();
+        m_window->close();
+        m_window.reset();
+        start();
+        key(Qt::Key_M);
+        QTRY_VERIFY(m_window->collectionPanels()->isBrowserOpen());
+        const QString state = besideTitle(0);
+        QVERIFY2(state.startsWith(u"due in"_s) && state.endsWith(u"100 %"_s), qPrintable(state));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void keyD_putsTheDueTextsFirst()
+    {
+        CollectionPanels *panels = m_window->collectionPanels();
+        QVERIFY(m_window->session().collection().count() >= 2);
+        // The second text was recited long ago: it is due, the first one is new.
+        panels->selectItem(1);
+        panels->loadCurrentItem();
+        const QByteArray second = TextFingerprint::of(m_window->practice().currentText());
+        ProgressStore &store = m_window->session().progress();
+        store.recordRecitation({second, store.now() - 30 * TextSchedule::msPerDay, 1.0, 5, {}, {}});
+        key(Qt::Key_D);
+        QTRY_VERIFY(panels->isBrowserOpen());
+        QVERIFY(progress()->browserOrder()->isByDueDate());
+        QCOMPARE(panels->currentItem(), 1);
+        QVERIFY2(besideTitle(0).startsWith(u"due today"_s), qPrintable(besideTitle(0)));
+        // A plain open shows the stored order again.
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!panels->isBrowserOpen());
+        key(Qt::Key_M);
+        QTRY_VERIFY(panels->isBrowserOpen());
+        QVERIFY(!progress()->browserOrder()->isByDueDate());
+    }
+
+    void keyK_switchesWeakWordsFirstAndKeepsIt()
+    {
+        QVERIFY(!m_window->practice().engine().state().weakWordsFirst());
+        key(Qt::Key_K);
+        QVERIFY(m_window->practice().engine().state().weakWordsFirst());
+        m_window->close();
+        m_window.reset();
+        start();
+        QVERIFY(m_window->practice().engine().state().weakWordsFirst());
+    }
+
+    void keyG_opensTheProgressPanelAndForgetAsksFirst()
+    {
+        reciteCurrentPerfectly();
+        key(Qt::Key_G);
+        QTRY_VERIFY(progress()->isPanelOpen());
+        ProgressPanel *panel = progress()->panel();
+        QCOMPARE(panel->geometry().size(), panel->parentWidget()->size());
+        QTRY_VERIFY(panel->hasFocus());
+        key(Qt::Key_G);
+        QVERIFY(!progress()->isPanelOpen());
+
+        const QByteArray fingerprint = TextFingerprint::of(m_window->practice().currentText());
+        bool answer = false;
+        progress()->setAsk(
+            [&answer](const QString &, const QString &, const QString &) { return answer; });
+        key(Qt::Key_G);
+        emit panel->forgetRequested();
+        QVERIFY(m_window->session().progress().progressOf(fingerprint));
+        answer = true;
+        emit panel->forgetRequested();
+        QVERIFY(!m_window->session().progress().progressOf(fingerprint));
+    }
+};
+
+QTEST_MAIN(TstProgressInWindow)
+#include "tst_progress_in_window.moc"
