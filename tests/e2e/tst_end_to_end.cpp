@@ -412,6 +412,31 @@ void TestEndToEnd::recitingTheFirstStanza_missesTheLineLeftOut()
     QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, window, QString::number(closeButtonX),
                      QString::number(closeButtonY), u"click"_s, u"1"_s}));
     QVERIFY2(waitForExit(), "the program did not end normally after the recitation");
+
+    // The recitation is in the history with its grade (72.5 % is Hard), and the next start
+    // opens the browser with the due texts first and closes normally.
+    QList<std::pair<double, int>> recorded;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"e2e-recite"_s);
+        db.setDatabaseName(dataFolder() + u"/progress.db"_s);
+        QVERIFY(db.open());
+        QSqlQuery query(u"SELECT r.score, v.grade FROM recitations r JOIN reviews v "
+                        "ON v.text_id = r.text_id AND v.at = r.at"_s,
+                        db);
+        while (query.next())
+            recorded.append({query.value(0).toDouble(), query.value(1).toInt()});
+    }
+    QSqlDatabase::removeDatabase(u"e2e-recite"_s);
+    QCOMPARE(recorded, (QList<std::pair<double, int>>{{29.0 / 40, 2}}));
+
+    QVERIFY(startProgram());
+    const QString again = waitForWindow();
+    QVERIFY2(!again.isEmpty(), "the main window did not appear on the second start");
+    QVERIFY(focusWindow(again));
+    QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"300"_s, u"d"_s, u"Escape"_s}));
+    QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, again, QString::number(closeButtonX),
+                     QString::number(closeButtonY), u"click"_s, u"1"_s}));
+    QVERIFY2(waitForExit(), "the program did not end normally after the browser");
 }
 
 QTEST_MAIN(TestEndToEnd)
