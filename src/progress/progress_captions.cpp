@@ -23,7 +23,8 @@ QString ProgressCaptions::state(const TextProgress *progress, qint64 now)
     case TextSchedule::Status::Scheduled:
         break;
     }
-    return tr("due in %n day(s)", nullptr, progress->schedule.daysUntilDue(now));
+    const int days = progress->schedule.daysUntilDue(now);
+    return days == 1 ? tr("due tomorrow") : tr("due in %1 days").arg(days);
 }
 
 QString ProgressCaptions::percent(double share)

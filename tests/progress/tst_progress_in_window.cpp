@@ -119,6 +119,7 @@ private slots:
         m_window.reset();
         start();
         QVERIFY(m_window->practice().engine().state().weakWordsFirst());
+        QCOMPARE(m_window->practice().currentText(), m_window->session().collection().text(0));
     }
 
     void keyG_opensTheProgressPanelAndForgetAsksFirst()

@@ -28,7 +28,9 @@ ProgressController::ProgressController(ProgressStore &store, PracticeSession *se
 {
     m_recorder = new PracticeRecorder(session, &store, this);
     m_recorder->setRaiseAmount(raisesAmount());
-    session->setWeakWordsFirst(m_preferences.value(weakWordsFirstKey, false).toBool());
+    // Set before the first render, without one: the start renders when it is ready.
+    session->engine().state().setWeakWordsFirst(
+        m_preferences.value(weakWordsFirstKey, false).toBool());
 
     // The browser's rows go through the order by due date; each row carries its state.
     const CollectionStore &collection = panels->store();

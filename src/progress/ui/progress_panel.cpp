@@ -64,9 +64,12 @@ void ProgressPanel::showProgress(const QString &title, const QString &text,
     if (progress && !progress->schedule.isNew())
         parts.append(tr("retention now %1")
                          .arg(ProgressCaptions::percent(progress->schedule.retention(now))));
-    parts.append(tr("%n recitation(s)", nullptr, int(m_scores.size())));
-    parts.append(tr("%n session(s), %1 min", nullptr, history.sessionCount)
-                     .arg((history.practisedMs + 30'000) / 60'000));
+    parts.append(m_scores.size() == 1 ? tr("1 recitation")
+                                      : tr("%1 recitations").arg(m_scores.size()));
+    const qint64 minutes = (history.practisedMs + 30'000) / 60'000;
+    parts.append(history.sessionCount == 1
+                     ? tr("1 session, %1 min").arg(minutes)
+                     : tr("%1 sessions, %2 min").arg(history.sessionCount).arg(minutes));
     m_summary = parts.join(u" · "_s);
     update();
 }
