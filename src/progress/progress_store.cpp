@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ constexpr qsizetype maximumComparisons = 400;
 // How long the start waits for the writer to open the file; a file on a stalled network drive
 // must not keep the window from opening for longer.
 constexpr std::chrono::seconds openTimeout{5};
+// How long after the start the full check of the file begins.
+constexpr std::chrono::milliseconds verifyDelay{1500};
 
 using Fault = ProgressDatabase::Fault;
 
@@ -81,20 +84,25 @@ QString ProgressStore::open(const QString &path)
     m_status = result.fault == Fault::None ? Status::Recording : Status::NotRecording;
     m_writer->setRecording(m_status == Status::Recording);
     if (m_status == Status::Recording) {
-        // A full check reads every page; it runs behind the start, and a damaged file it finds
-        // is handled like one found at the start.
-        m_writer->post([self](ProgressDatabase &db) {
-            if (db.verify() != Fault::Damaged)
-                return true;
-            const ProgressDatabase::OpenResult reopened = db.replaceDamaged();
-            QMetaObject::invokeMethod(
-                self,
-                [self, reopened] {
-                    self->reportFault(int(Fault::Damaged), reopened.damagedCopy,
-                                      reopened.copyFailed);
-                },
-                Qt::QueuedConnection);
-            return reopened.fault == Fault::None;
+        // A full check reads every page: it waits until the start is over, so that the
+        // questions of the first text are not queued behind it. A damaged file it finds is
+        // handled like one found at the start.
+        QTimer::singleShot(verifyDelay, this, [this, self] {
+            if (!m_writer)
+                return;
+            m_writer->post([self](ProgressDatabase &db) {
+                if (db.verify() != Fault::Damaged)
+                    return true;
+                const ProgressDatabase::OpenResult reopened = db.replaceDamaged();
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, reopened] {
+                        self->reportFault(int(Fault::Damaged), reopened.damagedCopy,
+                                          reopened.copyFailed);
+                    },
+                    Qt::QueuedConnection);
+                return reopened.fault == Fault::None;
+            });
         });
     }
     if (result.fault == Fault::None && result.damagedCopy.isEmpty())
