@@ -1,4 +1,5 @@
 #include "progress/progress_database.h"
+#include "storage/data_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,18 +93,6 @@ QString notNull(const QString &text)
     return text.isNull() ? u""_s : text;
 }
 
-QString freeCopyPath(const QString &path)
-{
-    const QString first = path % u".damaged"_s;
-    if (!QFileInfo::exists(first))
-        return first;
-    for (int n = 2;; ++n) {
-        const QString candidate = first % u'.' % QString::number(n);
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-}
-
 double aged(double weight, qint64 weightAt, qint64 now)
 {
     const double age = double(std::max<qint64>(0, now - weightAt));
@@ -149,7 +138,7 @@ ProgressDatabase::OpenResult ProgressDatabase::replaceDamaged()
     // A damaged file is kept beside the fresh one, never written over.
     close();
     OpenResult result;
-    result.damagedCopy = freeCopyPath(m_path);
+    result.damagedCopy = DataFile::freeCopyPath(m_path);
     if (!QFile::copy(m_path, result.damagedCopy)) {
         result.fault = Fault::Damaged;
         result.copyFailed = true;
