@@ -340,9 +340,8 @@ private slots:
             << QByteArray() << FileResult::Error::Truncated << QStringList();
         QTest::newRow("xml form") << QByteArray("<?xml version=\"1.0\"?>")
                                   << FileResult::Error::XmlForm << QStringList();
-        QTest::newRow("settings file")
-            << readFile(QStringLiteral(VERSALO_TEST_DATA) % u"/settings/first_close.dat"_s)
-            << FileResult::Error::NotACollection << QStringList();
+        QTest::newRow("settings file") << Fixtures::bytes(u"settings/first_close.dat"_s)
+                                       << FileResult::Error::NotACollection << QStringList();
         QByteArray noRows = DefaultCollection::fileBytes();
         noRows[35] = 0;
         QTest::newRow("default collection, row count 0")

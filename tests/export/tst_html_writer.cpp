@@ -7,6 +7,8 @@
 
 #include "support/file_size_limit.h"
 
+#include "fixtures.h"
+
 using namespace Qt::StringLiterals;
 
 class TestHtmlWriter : public QObject
@@ -106,9 +108,9 @@ void TestHtmlWriter::view_matchesGoldenFile()
     QFETCH(QStringList, lines);
     QFETCH(HtmlStyle, style);
 
-    QFile file(QStringLiteral(VERSALO_TEST_DATA "/export/") + golden);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    const QByteArray expected = file.readAll();
+    const QByteArray expected = Fixtures::bytes(u"export/"_s + golden);
+    if (QTest::currentTestFailed())
+        return;
     const QByteArray actual = HtmlWriter::document(shownLines(lines), style);
     if (actual != expected) {
         // Line by line first: it names the line that differs.

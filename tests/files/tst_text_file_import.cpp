@@ -1,6 +1,8 @@
 #include "files/text_file_import.h"
 #include "files/text_import_batch.h"
 
+#include "fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +20,6 @@ class TstTextFileImport : public QObject
     Q_OBJECT
 
 private:
-    static QString fixture(const QString &name)
-    {
-        return QStringLiteral(VERSALO_TEST_DATA) % u"/files/"_s % name;
-    }
-
     static QString writeFile(const QString &path, const QByteArray &bytes)
     {
         QFile file(path);
@@ -42,14 +39,15 @@ private slots:
 
         const QString ode = u"Freude, schöner\r\nGötterfunken"_s;
         QTest::newRow("utf-16 le, cr lf")
-            << fixture(u"ode_utf16le.txt"_s) << u"ode_utf16le"_s << ode % u"\r\n"_s;
-        QTest::newRow("utf-16 be, lf") << fixture(u"ode_utf16be.txt"_s) << u"ode_utf16be"_s << ode;
+            << Fixtures::path(u"files/ode_utf16le.txt"_s) << u"ode_utf16le"_s << ode % u"\r\n"_s;
+        QTest::newRow("utf-16 be, lf")
+            << Fixtures::path(u"files/ode_utf16be.txt"_s) << u"ode_utf16be"_s << ode;
         QTest::newRow("utf-8 mark, cr")
-            << fixture(u"ode_utf8_mark.txt"_s) << u"ode_utf8_mark"_s << ode;
-        QTest::newRow("windows-1252") << fixture(u"legacy_1252.txt"_s) << u"legacy_1252"_s
-                                      << u"Café “au lait”\r\ncosts 3 €\r\n"_s;
-        QTest::newRow("markdown as text")
-            << fixture(u"notes.md"_s) << u"notes"_s << u"# Heading\r\n*one*\r\ntwo\r\nthree\r\n"_s;
+            << Fixtures::path(u"files/ode_utf8_mark.txt"_s) << u"ode_utf8_mark"_s << ode;
+        QTest::newRow("windows-1252") << Fixtures::path(u"files/legacy_1252.txt"_s)
+                                      << u"legacy_1252"_s << u"Café “au lait”\r\ncosts 3 €\r\n"_s;
+        QTest::newRow("markdown as text") << Fixtures::path(u"files/notes.md"_s) << u"notes"_s
+                                          << u"# Heading\r\n*one*\r\ntwo\r\nthree\r\n"_s;
     }
     void read()
     {
@@ -90,12 +88,11 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("nul bytes") << fixture(u"picture.png"_s) << u"NUL bytes"_s;
-        QTest::newRow("no encoding fits")
-            << fixture(u"no_encoding.txt"_s) << u"not text in UTF-8, UTF-16 or Windows-1252"_s;
-        QTest::newRow("folder") << QStringLiteral(VERSALO_TEST_DATA "/files")
-                                << u"it is a folder"_s;
-        QTest::newRow("missing") << fixture(u"missing.txt"_s) << u"does not exist"_s;
+        QTest::newRow("nul bytes") << Fixtures::path(u"files/picture.png"_s) << u"NUL bytes"_s;
+        QTest::newRow("no encoding fits") << Fixtures::path(u"files/no_encoding.txt"_s)
+                                          << u"not text in UTF-8, UTF-16 or Windows-1252"_s;
+        QTest::newRow("folder") << Fixtures::path(u"files"_s) << u"it is a folder"_s;
+        QTest::newRow("missing") << Fixtures::path(u"files/missing.txt"_s) << u"does not exist"_s;
         // Reading the own memory at offset 0 fails even for root.
         QTest::newRow("unreadable") << u"/proc/self/mem"_s << u"cannot be read"_s;
     }
@@ -142,8 +139,9 @@ private slots:
 
     void batch_goesOnPastRefusals()
     {
-        TextImportBatch batch({fixture(u"notes.md"_s), fixture(u"picture.png"_s), m_dir.path(),
-                               fixture(u"legacy_1252.txt"_s)});
+        TextImportBatch batch({Fixtures::path(u"files/notes.md"_s),
+                               Fixtures::path(u"files/picture.png"_s), m_dir.path(),
+                               Fixtures::path(u"files/legacy_1252.txt"_s)});
         QCOMPARE(batch.size(), 4);
         batch.readNext();
         QCOMPARE(batch.done(), 1);

@@ -1,5 +1,7 @@
 #include "files/worksheet_command.h"
 
+#include "fixtures.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -169,8 +171,8 @@ private slots:
             << QStringList{u"--worksheet"_s, u"missing.txt"_s, u"--pdf"_s, out}
             << u"“missing.txt” was not opened"_s;
         QTest::newRow("text is binary")
-            << QStringList{u"--worksheet"_s, QStringLiteral(VERSALO_TEST_DATA "/files/picture.png"),
-                           u"--pdf"_s, out}
+            << QStringList{u"--worksheet"_s, Fixtures::path(u"files/picture.png"_s), u"--pdf"_s,
+                           out}
             << u"NUL bytes"_s;
         QTest::newRow("pdf folder unwritable")
             << QStringList{u"--worksheet"_s, u"T"_s, u"--pdf"_s, u"/proc/sheet.pdf"_s}

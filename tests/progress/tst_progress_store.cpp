@@ -3,6 +3,8 @@
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
 
+#include "fixtures.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -19,11 +21,6 @@ const QString poem = u"The woods are lovely, dark and deep,\nBut I have promises
 
 constexpr qint64 day = TextSchedule::msPerDay;
 constexpr qint64 start = 1'780'000'000'000; // a fixed moment, so that schedules repeat
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(VERSALO_TEST_DATA) % u"/progress/"_s % name;
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -250,7 +247,7 @@ private slots:
         QFETCH(QString, fixtureName);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"progress.db"_s);
-        QVERIFY(QFile::copy(fixture(fixtureName), path));
+        QVERIFY(QFile::copy(Fixtures::path(u"progress/"_s + fixtureName), path));
         const QByteArray original = readAll(path);
 
         ProgressStore store;
@@ -293,7 +290,7 @@ private slots:
         QString path = dir.filePath(u"progress.db"_s);
         const QString holder = u"holder"_s;
         if (kind == u"newer"_s) {
-            QVERIFY(QFile::copy(fixture(u"newer_schema.db"_s), path));
+            QVERIFY(QFile::copy(Fixtures::path(u"progress/newer_schema.db"_s), path));
         } else if (kind == u"locked"_s) {
             // Another program inside a write transaction of a file in the old journal mode.
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, holder);

@@ -1,3 +1,5 @@
+#include "fixtures.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,8 +44,8 @@ Run runCheck(const QStringList &arguments)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-const QString tide = QStringLiteral(VERSALO_TEST_DATA "/recite/tide.txt");
-const QString answer = QStringLiteral(VERSALO_TEST_DATA "/recite/tide_answer.txt");
+const QString tide = Fixtures::path(u"recite/tide.txt"_s);
+const QString answer = Fixtures::path(u"recite/tide_answer.txt"_s);
 
 } // namespace
 
@@ -93,7 +95,7 @@ void TstCheckCommand::unreadableInput_exitsTwoWithOneLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("missing text file") << QStringList{u"/nonexistent/text.txt"_s, answer};
-    QTest::newRow("answer is a folder") << QStringList{tide, QStringLiteral(VERSALO_TEST_DATA)};
+    QTest::newRow("answer is a folder") << QStringList{tide, Fixtures::path(u"recite"_s)};
     QTest::newRow("one file only") << QStringList{tide};
 }
 

@@ -4,6 +4,8 @@
 
 #include "speech/recognition_model.h"
 
+#include "fixtures.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +24,7 @@ struct Run
     QByteArray err;
 };
 
-const QString tide = QStringLiteral(VERSALO_TEST_DATA "/recite/tide.txt");
+const QString tide = Fixtures::path(u"recite/tide.txt"_s);
 
 } // namespace
 

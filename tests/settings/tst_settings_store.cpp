@@ -10,6 +10,8 @@
 
 #include "support/file_size_limit.h"
 
+#include "fixtures.h"
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Settings)
@@ -24,11 +26,6 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QString fixturePath(const QString &name)
-    {
-        return QStringLiteral(VERSALO_TEST_DATA) % u"/settings/"_s % name;
     }
 
     // What the first close after a fresh start stores, with the window at 100, 50.
@@ -63,7 +60,7 @@ private slots:
         QCOMPARE(loaded.state, SettingsStore::State::Fresh);
         QCOMPARE(loaded.settings, Settings());
         QCOMPARE(readFile(path).size(), 395);
-        QCOMPARE(readFile(path), readFile(fixturePath(u"fresh.dat"_s)));
+        QCOMPARE(readFile(path), Fixtures::bytes(u"settings/fresh.dat"_s));
     }
 
     void firstClose_writes547Bytes()
@@ -72,14 +69,14 @@ private slots:
         const QString path = dir.filePath(u"settings.dat"_s);
         QVERIFY(SettingsStore::save(path, firstClose()).ok());
         QCOMPARE(readFile(path).size(), 547);
-        QCOMPARE(readFile(path), readFile(fixturePath(u"first_close.dat"_s)));
+        QCOMPARE(readFile(path), Fixtures::bytes(u"settings/first_close.dat"_s));
         // the system window colour is stored as a negative number
         QVERIFY(readFile(path).contains(QByteArray("\x05\x00\x00\xFF", 4)));
     }
 
     void load_readsTheRow()
     {
-        const auto loaded = SettingsStore::load(fixturePath(u"first_close.dat"_s));
+        const auto loaded = SettingsStore::load(Fixtures::path(u"settings/first_close.dat"_s));
         QVERIFY(loaded.result.ok());
         QCOMPARE(loaded.state, SettingsStore::State::Loaded);
         QCOMPARE(loaded.settings, firstClose());
@@ -237,11 +234,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("readError");
-        QTest::newRow("definitions, no row") << readFile(fixturePath(u"fresh.dat"_s)) << false;
+        QTest::newRow("definitions, no row") << Fixtures::bytes(u"settings/fresh.dat"_s) << false;
         QTest::newRow("empty file") << QByteArray() << true;
         QTest::newRow("xml form") << QByteArray("<?xml version=\"1.0\"?>") << true;
         QTest::newRow("cut in the definitions")
-            << readFile(fixturePath(u"first_close.dat"_s)).left(200) << true;
+            << Fixtures::bytes(u"settings/first_close.dat"_s).left(200) << true;
     }
 
     void unusableFile_givesInitialSettings()
@@ -263,7 +260,7 @@ private slots:
 
     void rowCutShort_keepsValuesReadSoFar()
     {
-        const QByteArray whole = readFile(fixturePath(u"first_close.dat"_s));
+        const QByteArray whole = Fixtures::bytes(u"settings/first_close.dat"_s);
         SettingsStore::State state;
         const Settings loaded = loadBytes(whole.left(395 + 4 * 8 + 2), &state);
         QCOMPARE(state, SettingsStore::State::Loaded);
@@ -307,7 +304,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("fontSize");
-        const QByteArray whole = readFile(fixturePath(u"first_close.dat"_s));
+        const QByteArray whole = Fixtures::bytes(u"settings/first_close.dat"_s);
         MemTable twoRows;
         TableFile::read(whole, twoRows);
         twoRows.appendRow(twoRows.rows().constFirst());

@@ -1,13 +1,15 @@
 #include "speech/espeak_phonemizer.h"
 #include "speech/pronunciation_dictionary.h"
 
+#include "fixtures.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString smallDictionary = QStringLiteral(VERSALO_TEST_DATA "/speech/small.dict");
+const QString smallDictionary = Fixtures::path(u"speech/small.dict"_s);
 const QString modelDictionary =
     QStringLiteral("/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict");
 

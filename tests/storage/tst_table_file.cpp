@@ -95,11 +95,10 @@ private slots:
     void loadAndSave_reproducesProgramFiles_data()
     {
         QTest::addColumn<QString>("path");
-        const QString data = QStringLiteral(VERSALO_TEST_DATA);
-        QTest::newRow("three texts") << data + u"/collection/three_texts.dat"_s;
-        QTest::newRow("empty collection") << data + u"/collection/empty_collection.dat"_s;
-        QTest::newRow("settings, no row") << data + u"/settings/fresh.dat"_s;
-        QTest::newRow("settings, one row") << data + u"/settings/first_close.dat"_s;
+        QTest::newRow("three texts") << Fixtures::path(u"collection/three_texts.dat"_s);
+        QTest::newRow("empty collection") << Fixtures::path(u"collection/empty_collection.dat"_s);
+        QTest::newRow("settings, no row") << Fixtures::path(u"settings/fresh.dat"_s);
+        QTest::newRow("settings, one row") << Fixtures::path(u"settings/first_close.dat"_s);
     }
 
     void loadAndSave_reproducesProgramFiles()

@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
-// The files under tests/data. A fixture that cannot be read stops the test program: every
-// test that uses it would fail for the wrong reason.
+#include <source_location>
+
+// The files under tests/data. A fixture that cannot be read fails the test that asked for it,
+// at the line that asked, naming the file: never an empty result that a test could pass with.
 namespace Fixtures {
 
 inline QString path(const QString &relative)
@@ -13,11 +16,17 @@ inline QString path(const QString &relative)
     return QStringLiteral(VERSALO_TEST_DATA) + u'/' + relative;
 }
 
-inline QByteArray bytes(const QString &relative)
+inline QByteArray bytes(const QString &relative,
+                        std::source_location caller = std::source_location::current())
 {
     QFile file(path(relative));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(relative));
+    if (!file.open(QIODevice::ReadOnly)) {
+        QTest::qFail(
+            qPrintable(
+                QStringLiteral("cannot read fixture %1: %2").arg(relative, file.errorString())),
+            caller.file_name(), int(caller.line()));
+        return {};
+    }
     return file.readAll();
 }
 
