@@ -16,6 +16,7 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
+#include "start_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,18 +45,13 @@ QString longText()
     return lines.join(u"\r\n"_s);
 }
 
-std::unique_ptr<MainWindow> startWindow(QStringList *messages = nullptr)
+// The program's messages go to `messages`, or nowhere.
+std::function<void(const QString &)> collecting(QStringList *messages = nullptr)
 {
-    auto window = std::make_unique<MainWindow>();
-    window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
-    window->setMessageHandler([messages](const QString &message) {
+    return [messages](const QString &message) {
         if (messages)
             messages->append(message);
-    });
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
+    };
 }
 
 void key(MainWindow &window, Qt::Key k)
@@ -135,7 +131,7 @@ void TestDisplayOptions::optionLabel_clickTogglesTheOption()
     QFETCH(Option, option);
     DataHome home;
     home.writeCollection({{u"Text"_s, longText()}});
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->practiceView()->setTopLine(30);
     window->openOptions();
@@ -157,7 +153,7 @@ void TestDisplayOptions::optionLabel_clickTogglesTheOption()
 void TestDisplayOptions::rightPress_changesOnlyTheLook()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->openOptions();
     OptionLabel *label = optionLabel(*window, Option::LineNumbers);
@@ -185,7 +181,7 @@ void TestDisplayOptions::keys_pressAndClickTheirLabels()
     QFETCH(int, key);
     QFETCH(Option, option);
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     QVERIFY(window->optionsPanel()->isHidden());
     const bool before = optionValue(*window, option);
@@ -212,7 +208,7 @@ void TestDisplayOptions::labels_startFromTheSettings()
     settings.showLine = true;
     settings.hints = false;
     home.writeSettings(settings);
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     const std::pair<Option, bool> expected[] = {
         {Option::LineNumbers, false},    {Option::Bold, true},
@@ -246,7 +242,7 @@ void TestDisplayOptions::schemes_keepTheTopLine()
     QFETCH(int, picture);
     DataHome home;
     home.writeCollection({{u"Text"_s, longText()}});
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     key(*window, Qt::Key_C);
     const QList<bool> mask = window->practice().engine().mask();
@@ -277,7 +273,7 @@ void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground()
     QFETCH(QString, swatch);
     DataHome home;
     home.writeCollection({{u"Text"_s, u"A short text"_s}});
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->openOptions();
     QTest::mouseClick(window->optionsPanel()->findChild<ColorSwatch *>(swatch), Qt::LeftButton);
@@ -293,7 +289,7 @@ void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground()
 void TestDisplayOptions::optionsButton_opensThePanelInThePracticePanel()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     QTest::mouseClick(toolbarPicture(*window, u"Image11"_s), Qt::LeftButton);
     QWidget *panel = window->optionsPanel();
@@ -309,7 +305,7 @@ void TestDisplayOptions::optionsButton_opensThePanelInThePracticePanel()
 void TestDisplayOptions::hint_showsForToolbarPictureAboveTheBottomBar()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     HintBubble *bubble = window->hintBubble();
     QTest::mouseMove(toolbarPicture(*window, u"Image11"_s));
@@ -335,7 +331,7 @@ void TestDisplayOptions::hint_showsForToolbarPictureAboveTheBottomBar()
 void TestDisplayOptions::hint_noneWithEditorOrHelpOpenOrHintsOff()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     HintBubble *bubble = window->hintBubble();
     PictureButton *options = toolbarPicture(*window, u"Image11"_s);
@@ -366,7 +362,7 @@ void TestDisplayOptions::hint_noneWithEditorOrHelpOpenOrHintsOff()
 void TestDisplayOptions::helpPanel_opensFromToolbarAndEscapeHidesIt()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     HelpPanel *help = window->helpPanel();
     QVERIFY(help->isHidden());
@@ -383,7 +379,7 @@ void TestDisplayOptions::export_writesTheViewInItsColours()
 {
     DataHome home;
     home.writeCollection({{u"Text"_s, u"A & B < C"_s}});
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->openOptions();
     QTest::mouseClick(window->optionsPanel()->findChild<ColorSwatch *>(u"BoxPanel4"_s),
@@ -407,7 +403,7 @@ void TestDisplayOptions::export_writesTheViewInItsColours()
 void TestDisplayOptions::export_throughTheDialogAddsTheSuffix()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(3, collecting());
     QVERIFY(window);
     const QString stem = home.path(u"chosen"_s);
     bool answered = false;
@@ -428,7 +424,7 @@ void TestDisplayOptions::export_failureIsReported()
 {
     DataHome home;
     QStringList messages;
-    auto window = startWindow(&messages);
+    auto window = startWindow(3, collecting(&messages));
     QVERIFY(window);
     QVERIFY(!window->exportViewTo(home.path(u"no such folder/view.htm"_s)));
     QCOMPARE(messages.size(), 1);

@@ -15,6 +15,7 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
+#include "start_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,16 +34,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::unique_ptr<MainWindow> startWindow()
+// No message is expected here: one that comes shows in the log.
+void logged(const QString &message)
 {
-    auto window = std::make_unique<MainWindow>();
-    window->practice().setRandomSource(std::make_unique<SeededRandomSource>(7));
-    window->setMessageHandler(
-        [](const QString &message) { qWarning("message: %s", qPrintable(message)); });
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
+    qWarning("message: %s", qPrintable(message));
 }
 
 void key(MainWindow &window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -116,7 +111,7 @@ private slots:
 void TestMainWindow::firstStart_writesBothFilesAndShowsFirstTextInFull()
 {
     DataHome home;
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     QVERIFY(QFile::exists(home.texts()));
     QVERIFY(QFile::exists(home.settings()));
@@ -164,7 +159,7 @@ void TestMainWindow::letterKeys_selectModeAndCaption()
     QFETCH(QString, caption);
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     for (int k : keys)
         key(*window, Qt::Key(k));
@@ -177,7 +172,7 @@ void TestMainWindow::modifiers_areIgnored()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(activeModeIndex(*window), 5);
@@ -195,7 +190,7 @@ void TestMainWindow::leftRight_clampAmount()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_C);
     const AmountTrackBar *bar = window->practicePanel()->bottomBar()->trackBar();
@@ -226,7 +221,7 @@ void TestMainWindow::upDown_wrapTheModeCycle()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_Up);
     QCOMPARE(activeModeIndex(*window), 8);
@@ -243,7 +238,7 @@ void TestMainWindow::panelsOpen_takeTheLetterKeysButNotEscapeOrF11()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     auto *editor = new QWidget;
     auto *help = new QWidget;
@@ -302,7 +297,7 @@ void TestMainWindow::reveal_findsTheTokenUnderThePoint()
     QFETCH(QString, shown);
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_C);
     if (wholeLine)
@@ -354,7 +349,7 @@ void TestMainWindow::reveal_clickModeShowsOnlyWhilePressed()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_C);
     key(*window, Qt::Key_H);
@@ -378,7 +373,7 @@ void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
     for (int i = 1; i <= 120; ++i)
         longText += u"line number "_s + QString::number(i) + u" of words to keep\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_L);
     for (int i = 0; i < 4; ++i)
@@ -418,7 +413,7 @@ void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
                     u" alpha beta gamma delta epsilon zeta eta theta "
                     u"iota kappa lambda mu\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_A);
     PracticeView *view = window->practiceView();
@@ -453,7 +448,7 @@ void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
     for (int i = 1; i <= 200; ++i)
         longText += u"row "_s + QString::number(i) + u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}, {u"Short"_s, u"one line"_s}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_A);
     PracticeView *view = window->practiceView();
@@ -501,7 +496,7 @@ void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
     const qint32 ink = 0x2D2D2D;
     const qint32 paper = 0x7296B4;
     {
-        auto window = startWindow();
+        auto window = startWindow(7, logged);
         QVERIFY(window);
         window->loadItem(1);
         key(*window, Qt::Key_C);
@@ -514,7 +509,7 @@ void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
         window->setGeometry(bounds);
         window->close();
     }
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     QCOMPARE(activeModeIndex(*window), 5);
     QCOMPARE(window->practice().engine().state().amount(), 3);
@@ -555,7 +550,7 @@ void TestMainWindow::backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere()
 {
     DataHome home;
     home.writeCollection({{u"Poem"_s, poem}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_A);
     const QRect start = window->geometry();
@@ -604,7 +599,7 @@ void TestMainWindow::bottomBarToggle_lengthensTheView()
     for (int i = 1; i <= 100; ++i)
         longText += u"row "_s + QString::number(i) + u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     key(*window, Qt::Key_A);
     PracticeView *view = window->practiceView();
@@ -626,13 +621,13 @@ void TestMainWindow::restartInFullScreen_restoresTheNormalBoundsUnderneath()
     home.writeCollection({{u"Poem"_s, poem}});
     const QRect bounds(15, 25, 620, 600);
     {
-        auto window = startWindow();
+        auto window = startWindow(7, logged);
         QVERIFY(window);
         window->setGeometry(bounds);
         window->close();
     }
     {
-        auto window = startWindow();
+        auto window = startWindow(7, logged);
         QVERIFY(window);
         key(*window, Qt::Key_F11);
         QVERIFY(window->isFullScreenState());
@@ -641,7 +636,7 @@ void TestMainWindow::restartInFullScreen_restoresTheNormalBoundsUnderneath()
     QCOMPARE(SettingsStore::load(home.settings()).settings.geometry, std::optional<QRect>(bounds));
     QVERIFY(SettingsStore::load(home.settings()).settings.maximized);
 
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     QVERIFY(window->isFullScreenState());
     key(*window, Qt::Key_F11);
@@ -661,7 +656,7 @@ void TestMainWindow::settingsOutOfRange_stillStartAndRender()
     odd.fontSize = 300;
     QVERIFY(SettingsStore::save(home.settings(), odd).ok());
 
-    auto window = startWindow();
+    auto window = startWindow(7, logged);
     QVERIFY(window);
     QCOMPARE(window->practice().currentTitle(), u"Poem"_s);
     QCOMPARE(activeModeIndex(*window), 1);

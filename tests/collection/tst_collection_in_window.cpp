@@ -6,12 +6,15 @@
 #include "collection/ui/collection_browser.h"
 #include "collection/ui/collection_panels.h"
 #include "collection/ui/text_editor.h"
-#include "dialog_answerer.h"
 #include "practice/mode.h"
 #include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
+
+#include "data_home.h"
+#include "dialog_answerer.h"
+#include "start_window.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -34,14 +37,12 @@ class TstCollectionInWindow : public QObject
     Q_OBJECT
 
 private:
-    QString textsPath() const { return m_home->path() + u"/versalo/texts.dat"_s; }
+    QString textsPath() const { return m_home->texts(); }
 
     void start()
     {
-        m_window = std::make_unique<MainWindow>();
-        m_window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = startWindow();
+        QVERIFY(m_window);
         m_panels = m_window->collectionPanels();
         QVERIFY(m_panels);
     }
@@ -55,7 +56,7 @@ private:
     }
     QListView *list() const { return m_panels->browser()->list(); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DataHome> m_home;
     std::unique_ptr<MainWindow> m_window;
     CollectionPanels *m_panels = nullptr;
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -63,8 +64,7 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_home = std::make_unique<DataHome>();
         m_answerer = std::make_unique<DialogAnswerer>();
         QGuiApplication::clipboard()->clear();
         start();
@@ -264,10 +264,10 @@ private slots:
     void close_withoutDataFolder_asksBeforeLosingTexts()
     {
         m_window.reset();
-        QFile blocker(m_home->path() + u"/blocked"_s);
+        QFile blocker(m_home->path(u"blocked"_s));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        qputenv("XDG_DATA_HOME", (m_home->path() + u"/blocked"_s).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", m_home->path(u"blocked"_s).toLocal8Bit());
         m_answerer->queue(Qt::Key_Return); // the start message
         start();
         QGuiApplication::clipboard()->setText(u"Only in memory"_s);

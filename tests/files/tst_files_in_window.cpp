@@ -7,6 +7,9 @@
 #include "files/ui/text_file_saver.h"
 #include "practice/practice_session.h"
 
+#include "data_home.h"
+#include "start_window.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDropEvent>
@@ -34,7 +37,7 @@ class TstFilesInWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DataHome> m_home;
     std::unique_ptr<QTemporaryDir> m_files;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_messages;
@@ -89,14 +92,12 @@ private:
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<DataHome>();
         m_files = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
         m_messages.clear();
-        m_window = std::make_unique<MainWindow>();
-        m_window->setMessageHandler([this](const QString &message) { m_messages.append(message); });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = startWindow(std::nullopt,
+                               [this](const QString &message) { m_messages.append(message); });
+        QVERIFY(m_window);
     }
 
     void cleanup()

@@ -14,6 +14,9 @@
 #include "recite/text_words.h"
 #include "settings/preferences.h"
 
+#include "data_home.h"
+#include "start_window.h"
+
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,11 +34,8 @@ class TstProgressInWindow : public QObject
 private:
     void start()
     {
-        m_window = std::make_unique<MainWindow>();
-        m_window->setMessageHandler([this](const QString &message) { m_messages << message; });
-        m_window->practice().setRandomSource(std::make_unique<SeededRandomSource>(3));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window = startWindow(3, [this](const QString &message) { m_messages << message; });
+        QVERIFY(m_window);
     }
     void key(Qt::Key k) { QTest::keyClick(m_window->windowHandle(), k); }
     ProgressController *progress() const { return m_window->progress(); }
@@ -55,15 +55,14 @@ private:
         progress()->recordRecitation(RecitationChecker::check(words, words));
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<DataHome> m_home;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_messages;
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+        m_home = std::make_unique<DataHome>();
         m_messages.clear();
         start();
     }

@@ -14,6 +14,9 @@
 #include "speech/sound_file_reader.h"
 #include "speech/sound_source.h"
 
+#include "data_home.h"
+#include "start_window.h"
+
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -89,21 +92,21 @@ private:
 
 struct Fixture
 {
-    QTemporaryDir home;
+    DataHome home;
     std::unique_ptr<MainWindow> window;
     RecordingSource source;
     QStringList messages;
 
     bool start(const std::vector<qint16> &recording)
     {
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        window = std::make_unique<MainWindow>();
-        window->setMessageHandler([this](const QString &message) { messages.append(message); });
-        window->aloud()->setSoundSource(&source);
         source.samples = recording;
-        window->resize(760, 420);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        window = startWindow(
+            std::nullopt, [this](const QString &message) { messages.append(message); },
+            [this](MainWindow &w) {
+                w.aloud()->setSoundSource(&source);
+                w.resize(760, 420);
+            });
+        if (!window)
             return false;
         window->loadText(u"The walrus"_s, poem);
         return true;

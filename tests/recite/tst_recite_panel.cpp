@@ -8,6 +8,9 @@
 #include "recite/ui/recite_panel.h"
 #include "widgets/option_label.h"
 
+#include "data_home.h"
+#include "start_window.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -45,7 +48,7 @@ private:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     ReciteController &recite() { return *m_window->recite(); }
 
-    std::unique_ptr<QTemporaryDir> m_dataHome;
+    std::unique_ptr<DataHome> m_dataHome;
     std::unique_ptr<MainWindow> m_window;
     QStringList m_messages;
 };
@@ -58,8 +61,7 @@ const QString poem = u"The tide comes in along the shore,\r\n"
 
 void TstRecitePanel::init()
 {
-    m_dataHome = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", m_dataHome->path().toLocal8Bit());
+    m_dataHome = std::make_unique<DataHome>();
     m_messages.clear();
 }
 
@@ -71,16 +73,9 @@ void TstRecitePanel::cleanup()
 
 void TstRecitePanel::startWith(const QString &text)
 {
-    const QString folder = m_dataHome->path() + u"/versalo"_s;
-    QDir().mkpath(folder);
-    CollectionStore store;
-    store.open(folder + u"/texts.dat"_s);
-    QVERIFY(store.add(u"Tide"_s, text).ok());
-    m_window = std::make_unique<MainWindow>();
-    m_window->practice().setRandomSource(std::make_unique<SeededRandomSource>(7));
-    m_window->setMessageHandler([this](const QString &message) { m_messages.append(message); });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_dataHome->writeCollection({{u"Tide"_s, text}});
+    m_window = startWindow(7, [this](const QString &message) { m_messages.append(message); });
+    QVERIFY(m_window);
 }
 
 void TstRecitePanel::key(Qt::Key k, Qt::KeyboardModifiers modifiers)

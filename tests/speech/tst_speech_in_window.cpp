@@ -8,7 +8,9 @@
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
 
+#include "data_home.h"
 #include "scripted_speaker.h"
+#include "start_window.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -27,20 +29,17 @@ const QString scene = u"HAMLET: Nymph, in thy orisons\nOPHELIA: Good my lord,\n"
 // The window on a data folder of its own, with the scene on screen and a scripted voice.
 struct Fixture
 {
-    QTemporaryDir home;
+    DataHome home;
     std::unique_ptr<MainWindow> window;
     ScriptedSpeaker speaker;
     QStringList messages;
 
     bool start()
     {
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        window = std::make_unique<MainWindow>();
-        window->practice().setRandomSource(std::make_unique<SeededRandomSource>(7));
-        window->setMessageHandler([this](const QString &message) { messages.append(message); });
-        window->speech()->setSpeaker(&speaker);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        window = startWindow(
+            7, [this](const QString &message) { messages.append(message); },
+            [this](MainWindow &w) { w.speech()->setSpeaker(&speaker); });
+        if (!window)
             return false;
         window->loadText(u"Scene"_s, scene);
         return true;
