@@ -4,23 +4,20 @@
 // texts against their titles alone, and scheduling 1 000 texts.
 
 #include "app/ui/main_window.h"
-#include "collection/collection_store.h"
 #include "progress/progress_captions.h"
 #include "progress/progress_database.h"
 #include "progress/progress_store.h"
 #include "progress/text_fingerprint.h"
 #include "progress/text_schedule.h"
-#include "storage/mem_table.h"
-#include "storage/table_file.h"
-#include "storage/utf8_codec.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "collection_file.h"
+#include "data_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,16 +41,13 @@ QStringList textsOf(int count)
 }
 
 // A data folder holding texts.dat with the texts; XDG_DATA_HOME names it.
-std::unique_ptr<QTemporaryDir> dataFolderWith(const QStringList &texts)
+std::unique_ptr<DataHome> dataFolderWith(const QStringList &texts)
 {
-    auto home = std::make_unique<QTemporaryDir>();
-    QDir(home->path()).mkpath(u"versalo"_s);
-    MemTable table = CollectionStore::createTable();
+    auto home = std::make_unique<DataHome>();
+    QList<std::pair<QString, QString>> entries;
     for (qsizetype i = 0; i < texts.size(); ++i)
-        table.appendRow({Utf8Codec::encode(QString(u"Text "_s + QString::number(i))),
-                         Utf8Codec::encode(texts.at(i))});
-    TableFile::save(home->filePath(u"versalo/texts.dat"_s), table);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home->path()));
+        entries.append({u"Text "_s + QString::number(i), texts.at(i)});
+    writeCollectionFile(home->texts(), entries);
     return home;
 }
 
@@ -146,7 +140,7 @@ void startWindow(benchmark::State &state, bool withHistory)
     const QStringList &texts = startTexts();
     const QString history = withHistory ? historyFile(texts) : QString();
     const auto home = dataFolderWith(texts);
-    const QString target = home->filePath(u"versalo/progress.db"_s);
+    const QString target = home->folder() + u"/progress.db"_s;
     for (auto _ : state) {
         state.PauseTiming();
         for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})

@@ -4,15 +4,12 @@
 
 #include "app/ui/main_window.h"
 #include "collection/collection_store.h"
-#include "storage/mem_table.h"
-#include "storage/table_file.h"
-#include "storage/utf8_codec.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "collection_file.h"
+#include "data_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +20,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A texts.dat of `count` short texts in a fresh data folder, which XDG_DATA_HOME then names.
-std::unique_ptr<QTemporaryDir> collectionOf(qsizetype count)
+std::unique_ptr<DataHome> collectionOf(qsizetype count)
 {
-    auto home = std::make_unique<QTemporaryDir>();
-    QDir(home->path()).mkpath(u"versalo"_s);
-    MemTable table = CollectionStore::createTable();
+    auto home = std::make_unique<DataHome>();
     const QString line = BenchSupport::generatedText(60);
+    QList<std::pair<QString, QString>> entries;
+    entries.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype from = i % 40;
-        table.appendRow({Utf8Codec::encode(QString(u"Text "_s + QString::number(i))),
-                         Utf8Codec::encode(line.mid(from, 12 + i % 17))});
+        entries.append({u"Text "_s + QString::number(i), line.mid(from, 12 + i % 17)});
     }
-    TableFile::save(home->filePath(u"versalo/texts.dat"_s), table);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home->path()));
+    writeCollectionFile(home->texts(), entries);
     return home;
 }
 
@@ -60,7 +55,7 @@ void BM_StartWithCollection(benchmark::State &state)
 void BM_OpenCollection(benchmark::State &state)
 {
     const auto home = collectionOf(state.range(0));
-    const QString path = home->filePath(u"versalo/texts.dat"_s);
+    const QString path = home->texts();
     for (auto _ : state) {
         CollectionStore store;
         benchmark::DoNotOptimize(store.open(path).ok());

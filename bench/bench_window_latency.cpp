@@ -12,7 +12,6 @@
 #include "collection/collection_store.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +22,7 @@
 #include <QThread>
 
 #include "bench_support.h"
+#include "collection_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -255,10 +255,7 @@ struct Fixture
     {
         const QString text =
             BenchSupport::generatedText(state.range(0) * 1024, false, TextKind(state.range(1)));
-        QDir(home.path()).mkpath(u"versalo"_s);
-        CollectionStore store;
-        store.open(home.filePath(u"versalo/texts.dat"_s));
-        store.add(u"Sample"_s, text);
+        writeCollectionFile(home.filePath(u"versalo/texts.dat"_s), {{u"Sample"_s, text}});
         textPath = home.filePath(u"sample.txt"_s);
         QFile file(textPath);
         if (file.open(QIODevice::WriteOnly))

@@ -4,6 +4,7 @@
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
 
+#include "collection_file.h"
 #include "fixtures.h"
 
 #include <QDateTime>
@@ -39,10 +40,10 @@ private:
     // A store over a collection of the given titles, each text "text of <title>".
     static void makeCollection(const QString &path, const QStringList &titles)
     {
-        CollectionStore store;
-        QVERIFY(store.open(path).ok());
-        for (qsizetype i = titles.size() - 1; i >= 0; --i)
-            QVERIFY(store.add(titles.at(i), u"text of "_s % titles.at(i)).ok());
+        QList<std::pair<QString, QString>> entries;
+        for (const QString &title : titles)
+            entries.append({title, u"text of "_s % title});
+        QVERIFY(writeCollectionFile(path, entries).ok());
     }
 
     static QStringList reloadedTitles(const QString &path)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "collection/collection_store.h"
 #include "settings/settings.h"
 #include "settings/settings_store.h"
+
+#include "collection_file.h"
 
 #include <QDir>
 #include <QList>
@@ -28,12 +29,7 @@ public:
     // A collection of the given texts in this order, written as the program writes it.
     void writeCollection(const QList<std::pair<QString, QString>> &entries) const
     {
-        QDir().mkpath(folder());
-        CollectionStore store;
-        store.open(texts());
-        // add() puts each new text first, so go from the last.
-        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
-            QVERIFY(store.add(it->first, it->second).ok());
+        QVERIFY(writeCollectionFile(texts(), entries).ok());
     }
     void writeSettings(const Settings &stored) const
     {
