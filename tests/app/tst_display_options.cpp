@@ -16,6 +16,7 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
+#include "numbered_lines.h"
 #include "start_window.h"
 
 #include <QApplication>
@@ -39,10 +40,8 @@ namespace {
 
 QString longText()
 {
-    QStringList lines;
-    for (int i = 1; i <= 120; ++i)
-        lines.append(u"Line number %1 of a text that is long enough to scroll"_s.arg(i));
-    return lines.join(u"\r\n"_s);
+    return numberedLines(u"Line number %1 of a text that is long enough to scroll"_s, 1, 120)
+        .join(u"\r\n"_s);
 }
 
 // The program's messages go to `messages`, or nowhere.

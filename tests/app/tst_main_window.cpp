@@ -15,6 +15,7 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
+#include "numbered_lines.h"
 #include "start_window.h"
 
 #include <QApplication>
@@ -369,9 +370,8 @@ void TestMainWindow::reveal_clickModeShowsOnlyWhilePressed()
 void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
 {
     DataHome home;
-    QString longText;
-    for (int i = 1; i <= 120; ++i)
-        longText += u"line number "_s + QString::number(i) + u" of words to keep\r\n"_s;
+    const QString longText =
+        numberedLines(u"line number %1 of words to keep"_s, 1, 120).join(u"\r\n"_s) + u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
     auto window = startWindow(7, logged);
     QVERIFY(window);
@@ -407,11 +407,11 @@ void TestMainWindow::quickReveal_showsPlainTextAndRestoresTheExercise()
 void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
 {
     DataHome home;
-    QString longText;
-    for (int i = 1; i <= 150; ++i)
-        longText += u"w"_s + QString::number(i) +
-                    u" alpha beta gamma delta epsilon zeta eta theta "
-                    u"iota kappa lambda mu\r\n"_s;
+    const QString longText =
+        numberedLines(u"w%1 alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu"_s,
+                      1, 150)
+            .join(u"\r\n"_s) +
+        u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
     auto window = startWindow(7, logged);
     QVERIFY(window);
@@ -444,9 +444,7 @@ void TestMainWindow::fontSize_keepsTheAnchorWordAndStaysInRange()
 void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
 {
     DataHome home;
-    QString longText;
-    for (int i = 1; i <= 200; ++i)
-        longText += u"row "_s + QString::number(i) + u"\r\n"_s;
+    const QString longText = numberedLines(u"row %1"_s, 1, 200).join(u"\r\n"_s) + u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}, {u"Short"_s, u"one line"_s}});
     auto window = startWindow(7, logged);
     QVERIFY(window);
@@ -595,9 +593,7 @@ void TestMainWindow::backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere()
 void TestMainWindow::bottomBarToggle_lengthensTheView()
 {
     DataHome home;
-    QString longText;
-    for (int i = 1; i <= 100; ++i)
-        longText += u"row "_s + QString::number(i) + u"\r\n"_s;
+    const QString longText = numberedLines(u"row %1"_s, 1, 100).join(u"\r\n"_s) + u"\r\n"_s;
     home.writeCollection({{u"Long"_s, longText}});
     auto window = startWindow(7, logged);
     QVERIFY(window);

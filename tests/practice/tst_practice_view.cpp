@@ -4,6 +4,8 @@
 #include "practice/view_metrics.h"
 #include "widgets/view_scroll_bar.h"
 
+#include "numbered_lines.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -154,9 +156,7 @@ void TestPracticeView::topLine_staysWithinTheLastReachableLine()
 {
     PracticeView view;
     view.resize(300, 10 * view.lineHeight());
-    QStringList lines;
-    for (int i = 0; i < 30; ++i)
-        lines.append(u"line "_s + QString::number(i));
+    const QStringList lines = numberedLines(u"line %1"_s, 0, 29);
     view.setPlainLines(lines);
     QSignalSpy scrolled(&view, &PracticeView::topLineChanged);
     view.setTopLine(500);
@@ -177,9 +177,7 @@ void TestPracticeView::wheelAndKeys_scrollByWholeLinesButArrowsNever()
 {
     PracticeView view;
     view.resize(300, 10 * view.lineHeight());
-    QStringList lines;
-    for (int i = 0; i < 100; ++i)
-        lines.append(u"line "_s + QString::number(i));
+    const QStringList lines = numberedLines(u"line %1"_s, 0, 99);
     view.setPlainLines(lines);
     view.setTopLine(20);
 

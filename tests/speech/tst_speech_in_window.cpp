@@ -9,6 +9,7 @@
 #include "speech/ui/speech_options_section.h"
 
 #include "data_home.h"
+#include "numbered_lines.h"
 #include "scripted_speaker.h"
 #include "start_window.h"
 
@@ -107,10 +108,7 @@ void TestSpeechInWindow::listen_readsFromTheTopLineAndMarksTheLineBeingRead()
     QVERIFY(f.view()->markedLines().isEmpty());
 
     // From the top line, and Escape stops.
-    QStringList numbered;
-    for (int i = 0; i < 80; ++i)
-        numbered.append(u"line %1"_s.arg(i));
-    f.window->loadText(u"Numbers"_s, numbered.join(u'\n'));
+    f.window->loadText(u"Numbers"_s, numberedLines(u"line %1"_s, 0, 79).join(u'\n'));
     f.view()->setTopLine(40);
     f.key(Qt::Key_V);
     QCOMPARE(f.speaker.spoken.last(), u"line 39"_s);
