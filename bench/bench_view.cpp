@@ -17,9 +17,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "data_home.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,9 +49,8 @@ std::unique_ptr<MainWindow> theWindow;
 
 MainWindow &window()
 {
-    static QTemporaryDir home;
+    static DataHome home;
     if (!theWindow) {
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         theWindow = std::make_unique<MainWindow>();
         theWindow->practice().setRandomSource(std::make_unique<SeededRandomSource>(1));
         theWindow->setMessageHandler([](const QString &) {});
