@@ -326,6 +326,8 @@ bool MainWindow::isOverlayVisible(Overlay kind) const
 
 void MainWindow::showOverlay(Overlay kind)
 {
+    if (kind == Overlay::Help && !overlay(kind))
+        helpPanel();
     QWidget *panel = overlay(kind);
     if (!panel)
         return;
@@ -912,10 +914,6 @@ void MainWindow::attachDisplayPanels()
     m_hintTracker = new HintTracker(this);
     connect(m_hintTracker, &HintTracker::hintChanged, m_hintBubble, &HintBubble::showHint);
 
-    m_helpPanel = new HelpPanel(this);
-    setOverlay(Overlay::Help, m_helpPanel);
-    connect(this, &MainWindow::layoutPassed, m_helpPanel, &HelpPanel::synchroniseScrollBar);
-
     m_exportDialog = std::make_unique<ExportFileDialog>();
 }
 
@@ -987,9 +985,21 @@ void MainWindow::attachProgress()
             [weakWords](bool on) { weakWords->setMark(on ? 1 : 0); });
 }
 
+// The help is made the first time it is asked for: nothing of it shows at the start, and its
+// text and font would hold up the first paint.
+HelpPanel *MainWindow::helpPanel()
+{
+    if (!m_helpPanel) {
+        m_helpPanel = new HelpPanel(this);
+        setOverlay(Overlay::Help, m_helpPanel);
+        connect(this, &MainWindow::layoutPassed, m_helpPanel, &HelpPanel::synchroniseScrollBar);
+    }
+    return m_helpPanel;
+}
+
 void MainWindow::showHelp()
 {
-    m_helpPanel->showOver(m_panel->geometry());
+    helpPanel()->showOver(m_panel->geometry());
 }
 
 OptionsPanel *MainWindow::displayOptions() const

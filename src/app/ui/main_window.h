@@ -70,10 +70,11 @@ public:
     // reveal bubble stays behind it while it is open.
     void setOptionsPanel(QWidget *panel);
     QWidget *optionsPanel() const { return m_optionsPanel; }
-    // The display options, the hint bubble and the help panel this window puts in itself.
+    // The display options, the hint bubble and the help panel this window puts in itself; the
+    // help panel is made when it is first asked for.
     OptionsPanel *displayOptions() const;
     HintBubble *hintBubble() const { return m_hintBubble; }
-    HelpPanel *helpPanel() const { return m_helpPanel; }
+    HelpPanel *helpPanel();
 
     PracticePanel *practicePanel() const { return m_panel; }
     PracticeView *practiceView() const;
