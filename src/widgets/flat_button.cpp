@@ -1,5 +1,6 @@
 #include "widgets/flat_button.h"
 
+#include "widgets/chrome_palette.h"
 #include "widgets/pixel_font.h"
 
 #include <QPainter>
@@ -17,17 +18,14 @@ FlatButton::FlatButton(const QString &caption, QWidget *parent)
 FlatButton *FlatButton::create(Look look, const QString &objectName, const QString &caption,
                                const QRect &geometry, QWidget *parent)
 {
-    const QColor panel(70, 70, 70);
-    const QColor strip(55, 55, 55);
-    const QColor grey(128, 128, 128);
     auto *button = new FlatButton(caption, parent);
     button->setObjectName(objectName);
     button->setGeometry(geometry);
     button->setFont(pixelFont(QStringLiteral("Arial"), 13));
-    button->setFaceColor(look == Look::OnStrip ? strip : panel);
-    button->setDownColor(look == Look::OnStrip ? panel : strip);
-    button->setCaptionColor(look == Look::OnStrip ? grey : QColor(192, 192, 192));
-    button->setFrameColor(grey);
+    button->setFaceColor(look == Look::OnStrip ? ChromePalette::strip : ChromePalette::panel);
+    button->setDownColor(look == Look::OnStrip ? ChromePalette::panel : ChromePalette::strip);
+    button->setCaptionColor(look == Look::OnStrip ? ChromePalette::grey : ChromePalette::silver);
+    button->setFrameColor(ChromePalette::grey);
     return button;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/chrome_palette.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -31,8 +33,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_face{70, 70, 70};
-    QColor m_down{70, 70, 70};
-    QColor m_caption{192, 192, 192};
-    QColor m_frame{128, 128, 128};
+    QColor m_face{ChromePalette::panel};
+    QColor m_down{ChromePalette::panel};
+    QColor m_caption{ChromePalette::silver};
+    QColor m_frame{ChromePalette::grey};
 };

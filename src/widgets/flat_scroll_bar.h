@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/chrome_palette.h"
+
 #include <QColor>
 #include <QScrollBar>
 
@@ -19,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_bar{128, 128, 128};
-    QColor m_background{70, 70, 70};
-    QColor m_border{128, 128, 128};
+    QColor m_bar{ChromePalette::grey};
+    QColor m_background{ChromePalette::panel};
+    QColor m_border{ChromePalette::grey};
 };

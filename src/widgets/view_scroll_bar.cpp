@@ -1,6 +1,7 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "practice/view_metrics.h"
+#include "widgets/chrome_palette.h"
 
 #include <QSignalBlocker>
 
@@ -13,17 +14,17 @@ ViewScrollBar::ViewScrollBar(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     setSingleStep(1);
     setStyleSheet(uR"(
-QScrollBar:vertical { background: #c0c0c0; border: 1px solid #808080; width: 25px;
+QScrollBar:vertical { background: %1; border: 1px solid %2; width: 25px;
                       margin: 15px 0 15px 0; }
-QScrollBar::handle:vertical { background: #808080; min-height: 12px; margin: 1px; }
-QScrollBar::add-line:vertical { background: #808080; height: 15px; subcontrol-position: bottom;
-                                subcontrol-origin: margin; border: 1px solid #808080; }
-QScrollBar::sub-line:vertical { background: #808080; height: 15px; subcontrol-position: top;
-                                subcontrol-origin: margin; border: 1px solid #808080; }
+QScrollBar::handle:vertical { background: %2; min-height: 12px; margin: 1px; }
+QScrollBar::add-line:vertical { background: %2; height: 15px; subcontrol-position: bottom;
+                                subcontrol-origin: margin; border: 1px solid %2; }
+QScrollBar::sub-line:vertical { background: %2; height: 15px; subcontrol-position: top;
+                                subcontrol-origin: margin; border: 1px solid %2; }
 QScrollBar::up-arrow:vertical { image: url(:/icons/scroll_up.svg); width: 9px; height: 6px; }
 QScrollBar::down-arrow:vertical { image: url(:/icons/scroll_down.svg); width: 9px; height: 6px; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
-)"_s);
+)"_s.arg(ChromePalette::css(ChromePalette::silver), ChromePalette::css(ChromePalette::grey)));
 }
 
 void ViewScrollBar::apply(const ScrollBarSetup &setup)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/chrome_palette.h"
+
 #include <QSlider>
 
 // The effect-amount track bar: a horizontal slider from 1 to 10 with a tick at every step,
@@ -19,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color{192, 192, 192};
+    QColor m_color{ChromePalette::silver};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/mode.h"
+#include "widgets/chrome_palette.h"
 
 #include <QColor>
 #include <QWidget>
@@ -45,6 +46,6 @@ private:
     HighlightLabel *m_spreadLabel = nullptr;
     HighlightLabel *m_weakWordsLabel = nullptr;
     AmountTrackBar *m_trackBar = nullptr;
-    QColor m_top{128, 128, 128};
-    QColor m_bottom{41, 41, 41};
+    QColor m_top{ChromePalette::grey};
+    QColor m_bottom{ChromePalette::face};
 };

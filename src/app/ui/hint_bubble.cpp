@@ -1,5 +1,7 @@
 #include "app/ui/hint_bubble.h"
 
+#include "widgets/chrome_palette.h"
+
 #include <QFontMetrics>
 
 using namespace Qt::StringLiterals;
@@ -13,7 +15,7 @@ HintBubble::HintBubble(QWidget *parent)
     bubbleFont.setPixelSize(13);
     setFont(bubbleFont);
     QPalette colors = palette();
-    colors.setColor(QPalette::Window, QColor(0, 64, 128));
+    colors.setColor(QPalette::Window, ChromePalette::hint);
     colors.setColor(QPalette::WindowText, Qt::white);
     setPalette(colors);
     setAutoFillBackground(true);

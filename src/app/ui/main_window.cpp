@@ -31,6 +31,7 @@
 #include "speech/recognition_model.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/highlight_label.h"
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
@@ -217,8 +218,8 @@ void MainWindow::prepareFirstShow()
     // Whatever goes wrong below, the hold must not outlive the start.
     const auto release = qScopeGuard([&state] { state.setRenderSuspended(false); });
     guarded("start-up", [&] {
-        m_panel->bottomBar()->setGradient(QColor(128, 128, 128), QColor(41, 41, 41));
-        m_panel->bottomBar()->trackBar()->setBarColor(QColor(192, 192, 192));
+        m_panel->bottomBar()->setGradient(ChromePalette::grey, ChromePalette::face);
+        m_panel->bottomBar()->trackBar()->setBarColor(ChromePalette::silver);
         if (!m_practice->isReady() && m_session.collection().count() > 0)
             loadItem(0);
         m_practice->markReady();

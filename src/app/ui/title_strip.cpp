@@ -1,5 +1,6 @@
 #include "app/ui/title_strip.h"
 
+#include "widgets/chrome_palette.h"
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
 
@@ -29,7 +30,7 @@ TitleStrip::TitleStrip(QWidget *parent)
     m_counter->setTextFormat(Qt::PlainText);
     m_counter->setFont(stripFont);
     QPalette pal = m_counter->palette();
-    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, ChromePalette::silver);
     m_counter->setPalette(pal);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Hint::set(m_counter, tr("Number of words in the text / number of masked words"));
@@ -57,8 +58,8 @@ void TitleStrip::placeCounter()
 void TitleStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(40, 40, 40));
-    painter.setPen(QColor(192, 192, 192));
+    painter.fillRect(rect(), ChromePalette::ground);
+    painter.setPen(ChromePalette::silver);
     // Centred in the space the export picture and the counter leave free.
     const int margin = qMax(m_export->width(), m_counter->width()) + 2;
     const QRect free =

@@ -2,6 +2,7 @@
 
 #include "collection/list_click_gesture.h"
 #include "collection/ui/collection_item_delegate.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
@@ -16,9 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor panelColor(70, 70, 70);
-const QColor stripColor(55, 55, 55);
-const QColor silver(192, 192, 192);
 
 constexpr int stripHeight = 91;
 
@@ -48,12 +46,12 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_list->setItemDelegate(new CollectionItemDelegate(m_list));
     {
         QPalette palette = m_list->palette();
-        palette.setColor(QPalette::Base, panelColor);
-        palette.setColor(QPalette::Text, silver);
-        palette.setColor(QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(QPalette::Base, ChromePalette::panel);
+        palette.setColor(QPalette::Text, ChromePalette::silver);
+        palette.setColor(QPalette::Highlight, ChromePalette::selection);
         palette.setColor(QPalette::HighlightedText, Qt::white);
         // Keep the selection as visible while a dialog has the focus.
-        palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0, 120, 215));
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, ChromePalette::selection);
         palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::white);
         m_list->setPalette(palette);
     }
@@ -65,7 +63,7 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_bottomStrip->setAutoFillBackground(true);
     {
         QPalette palette = m_bottomStrip->palette();
-        palette.setColor(QPalette::Window, stripColor);
+        palette.setColor(QPalette::Window, ChromePalette::strip);
         m_bottomStrip->setPalette(palette);
     }
 
@@ -76,7 +74,8 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
                          tr("Ctrl click - select multiple items"));
     m_helpLines->setFont(pixelFont(u"Courier New"_s, 11));
     m_helpLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_helpLines->setStyleSheet(u"color: rgb(128, 128, 128); background: transparent;"_s);
+    m_helpLines->setStyleSheet(
+        u"color: %1; background: transparent;"_s.arg(ChromePalette::css(ChromePalette::grey)));
     m_helpLines->setGeometry(6, 6, 248, 51);
     m_helpLines->setEnabled(false);
 
@@ -152,7 +151,7 @@ QList<int> CollectionBrowser::selectedItems() const
 void CollectionBrowser::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), panelColor);
+    painter.fillRect(rect(), ChromePalette::panel);
 }
 
 void CollectionBrowser::resizeEvent(QResizeEvent *)

@@ -1,6 +1,7 @@
 #include "collection/ui/text_editor.h"
 
 #include "collection/title_rules.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"
 #include "widgets/pixel_font.h"
@@ -18,10 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor panelColor(70, 70, 70);
-const QColor barColor(55, 55, 55);
-const QColor silver(192, 192, 192);
-const QColor grey(128, 128, 128);
 
 constexpr int buttonBarHeight = 37;
 constexpr int titleFieldTop = 59;
@@ -45,7 +42,7 @@ void paintDark(QWidget *widget, const QColor &base)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::Window, base);
-    palette.setColor(QPalette::Text, silver);
+    palette.setColor(QPalette::Text, ChromePalette::silver);
     widget->setPalette(palette);
 }
 } // namespace
@@ -63,7 +60,7 @@ TextEditor::TextEditor(QWidget *parent)
     m_buttonBar->setAutoFillBackground(true);
     {
         QPalette palette = m_buttonBar->palette();
-        palette.setColor(QPalette::Window, barColor);
+        palette.setColor(QPalette::Window, ChromePalette::strip);
         m_buttonBar->setPalette(palette);
     }
     m_acceptButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton1"_s, tr("Accept"),
@@ -80,7 +77,7 @@ TextEditor::TextEditor(QWidget *parent)
     m_titleField->setObjectName(u"UEdit1"_s);
     m_titleField->setFrame(false);
     m_titleField->setFont(pixelFont(u"Arial"_s, 13));
-    paintDark(m_titleField, panelColor);
+    paintDark(m_titleField, ChromePalette::panel);
     setTitleText(TitleRules::untitled());
     // The limit only ever stops typing: it follows a longer stored title down as the user
     // shortens it, and never cuts what is shown.
@@ -98,13 +95,13 @@ TextEditor::TextEditor(QWidget *parent)
     m_textArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_textArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paintDark(m_textArea, panelColor);
+    paintDark(m_textArea, ChromePalette::panel);
     m_textArea->installEventFilter(this);
     m_textArea->viewport()->installEventFilter(this);
 
     m_scrollBar = new FlatScrollBar(m_textBox);
     m_scrollBar->setObjectName(u"ScrollBar1"_s);
-    m_scrollBar->setColors(grey, panelColor, grey);
+    m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
     m_scrollBar->hide();
 
     // The text area scrolls itself (wheel, caret, typing) through its own hidden bar, often
@@ -158,7 +155,7 @@ void TextEditor::pasteOverAll(const QString &text)
 void TextEditor::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), panelColor);
+    painter.fillRect(rect(), ChromePalette::panel);
 }
 
 void TextEditor::resizeEvent(QResizeEvent *)

@@ -1,6 +1,7 @@
 #include "dialogs/ui/about_dialog.h"
 
 #include "build_info.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/dialog_placement.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
@@ -42,7 +43,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     m_nameLabel = new QLabel(QString::fromUtf8(BuildInfo::applicationTitle), this);
     m_nameLabel->setObjectName(u"Label1"_s);
     m_nameLabel->setFont(pixelFont(u"Arial"_s, 16));
-    m_nameLabel->setStyleSheet(u"color: #FFFFDD; background: transparent;"_s);
+    m_nameLabel->setStyleSheet(
+        u"color: %1; background: transparent;"_s.arg(ChromePalette::css(ChromePalette::aboutText)));
     m_nameLabel->adjustSize();
     m_nameLabel->move(inClient(51, 3, 0, 0).topLeft());
 
@@ -52,7 +54,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     linkFont.setUnderline(true);
     m_linkLabel->setFont(linkFont);
     m_linkLabel->setTextFormat(Qt::PlainText);
-    m_linkLabel->setStyleSheet(u"color: #FFFFDD; background: transparent;"_s);
+    m_linkLabel->setStyleSheet(
+        u"color: %1; background: transparent;"_s.arg(ChromePalette::css(ChromePalette::aboutText)));
     m_linkLabel->setCursor(Qt::PointingHandCursor);
     m_linkLabel->adjustSize();
     m_linkLabel->move(inClient(201, 3, 0, 0).topLeft());
@@ -108,8 +111,8 @@ void AboutDialog::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     const QRect client = rect().adjusted(frame, frame, -frame, -frame);
     QLinearGradient gradient(client.topLeft(), client.bottomLeft());
-    gradient.setColorAt(0.0, QColor(128, 128, 128));
-    gradient.setColorAt(1.0, QColor(70, 70, 70));
+    gradient.setColorAt(0.0, ChromePalette::grey);
+    gradient.setColorAt(1.0, ChromePalette::panel);
     painter.fillRect(client, gradient);
 }
 

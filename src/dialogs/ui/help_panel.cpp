@@ -3,6 +3,7 @@
 #include "dialogs/ui/about_dialog.h"
 #include "dialogs/ui/help_view.h"
 #include "practice/view_metrics.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"
 #include "widgets/pixel_font.h"
@@ -14,12 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QColor panelColor(70, 70, 70);
-const QColor grey(128, 128, 128);
-const QColor silver(192, 192, 192);
-
-} // namespace
+namespace {} // namespace
 
 HelpPanel::HelpPanel(QWidget *parent)
     : QWidget(parent)
@@ -32,7 +28,8 @@ HelpPanel::HelpPanel(QWidget *parent)
     m_bar = new QWidget(this);
     m_bar->setObjectName(u"Panel9"_s);
     m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(u"#Panel9 { background: #373737; }"_s);
+    m_bar->setStyleSheet(
+        u"#Panel9 { background: %1; }"_s.arg(ChromePalette::css(ChromePalette::strip)));
     m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton6"_s, tr("Close"),
                                        QRect(3, 5, 74, 25), m_bar);
     m_aboutButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton7"_s, tr("About"),
@@ -43,12 +40,12 @@ HelpPanel::HelpPanel(QWidget *parent)
     m_view = new HelpView(this);
     m_view->setObjectName(u"RichView2"_s);
     m_view->setFont(pixelFont(u"Courier New"_s, 13));
-    m_view->setColors(silver, panelColor);
+    m_view->setColors(ChromePalette::silver, ChromePalette::panel);
     m_view->setText(helpLines().join(u"\r\n"_s));
 
     m_scrollBar = new FlatScrollBar(this);
     m_scrollBar->setObjectName(u"ScrollBar2"_s);
-    m_scrollBar->setColors(grey, panelColor, grey);
+    m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
     m_scrollBar->setSingleStep(1);
 
     // A move of the bar scrolls the text; a scroll of the text (wheel) moves the bar without
@@ -109,7 +106,7 @@ void HelpPanel::closePanel()
 void HelpPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), panelColor);
+    painter.fillRect(rect(), ChromePalette::panel);
 }
 
 void HelpPanel::resizeEvent(QResizeEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/chrome_palette.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -60,8 +62,8 @@ private:
     void ensureLayout() const;
     void invalidateLayout();
 
-    QColor m_textColor{192, 192, 192};
-    QColor m_background{70, 70, 70};
+    QColor m_textColor{ChromePalette::silver};
+    QColor m_background{ChromePalette::panel};
     QStringList m_paragraphs;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_layouts;
     mutable QList<LineRef> m_lines;

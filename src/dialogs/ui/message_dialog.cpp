@@ -1,6 +1,7 @@
 #include "dialogs/ui/message_dialog.h"
 
 #include "dialogs/dialog_message.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/dialog_placement.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
@@ -149,10 +150,10 @@ void MessageDialog::keyPressEvent(QKeyEvent *event)
 void MessageDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(192, 192, 192));
+    painter.fillRect(rect(), ChromePalette::silver);
     const QRect inner = rect().adjusted(1, 1, -1, -1);
     QLinearGradient gradient(inner.topLeft(), inner.bottomLeft());
-    gradient.setColorAt(0.0, QColor(128, 128, 128));
-    gradient.setColorAt(1.0, QColor(70, 70, 70));
+    gradient.setColorAt(0.0, ChromePalette::grey);
+    gradient.setColorAt(1.0, ChromePalette::panel);
     painter.fillRect(inner, gradient);
 }

@@ -1,6 +1,7 @@
 #include "practice/ui/line_number_column.h"
 
 #include "practice/view_metrics.h"
+#include "widgets/chrome_palette.h"
 
 #include <QPainter>
 
@@ -37,8 +38,8 @@ int LineNumberColumn::rows() const
 void LineNumberColumn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(128, 128, 128));
-    painter.setPen(QColor(192, 192, 192));
+    painter.fillRect(rect(), ChromePalette::grey);
+    painter.setPen(ChromePalette::silver);
     painter.setFont(font());
     const int h = lineHeight();
     const int count = rows();

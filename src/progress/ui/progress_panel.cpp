@@ -1,6 +1,7 @@
 #include "progress/ui/progress_panel.h"
 
 #include "progress/progress_captions.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
@@ -22,7 +23,6 @@ constexpr int summaryHeight = 22;
 constexpr int chartHeight = 150;
 constexpr int buttonStripHeight = 40;
 
-const QColor groundColor(40, 40, 40);
 const QColor captionColor(220, 220, 220);
 const QColor quietColor(150, 150, 150);
 const QColor lineColor(110, 180, 240);
@@ -107,7 +107,7 @@ void ProgressPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), groundColor);
+    painter.fillRect(rect(), ChromePalette::ground);
     painter.setPen(captionColor);
     painter.setFont(pixelFont(u"Arial"_s, 18));
     painter.drawText(QRect(margin, margin, width() - 2 * margin, titleHeight),

@@ -1,5 +1,6 @@
 #include "recite/ui/aloud_strip.h"
 
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 
 #include <QLabel>
@@ -9,7 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor stripBackground(40, 40, 40, 235);
 const QColor statusColor(170, 170, 170);
 const QColor heardColor(235, 235, 235);
 constexpr int margin = 8;
@@ -78,7 +78,7 @@ QString AloudStrip::heardText() const
 void AloudStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), stripBackground);
+    painter.fillRect(rect(), ChromePalette::overlayStrip);
 }
 
 void AloudStrip::resizeEvent(QResizeEvent *)

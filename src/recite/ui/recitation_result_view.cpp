@@ -2,6 +2,7 @@
 
 #include "practice/font_text_measure.h"
 #include "recite/recitation_json.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
 #include "widgets/pixel_font.h"
@@ -19,9 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor stripColor(55, 55, 55);
-const QColor numberColumn(128, 128, 128);
-const QColor numberText(192, 192, 192);
 constexpr int stripHeight = 33;
 constexpr int margin = 10;
 // The recited forms beside wrong words, against the text's size.
@@ -51,7 +49,7 @@ RecitationResultView::RecitationResultView(QWidget *parent)
     m_strip = new QWidget(this);
     m_strip->setAutoFillBackground(true);
     QPalette palette = m_strip->palette();
-    palette.setColor(QPalette::Window, stripColor);
+    palette.setColor(QPalette::Window, ChromePalette::strip);
     m_strip->setPalette(palette);
     m_retryButton = FlatButton::create(FlatButton::Look::OnStrip, u"RetryMissesButton"_s,
                                        tr("Retry the misses"), QRect(2, 4, 124, 25), m_strip);
@@ -195,7 +193,7 @@ void RecitationResultView::paintEvent(QPaintEvent *)
         painter.fillRect(area, QBrush(m_picture));
         painter.setBrushOrigin(0, 0);
     }
-    painter.fillRect(0, 0, numberColumnWidth, area.height(), numberColumn);
+    painter.fillRect(0, 0, numberColumnWidth, area.height(), ChromePalette::grey);
 
     const OutcomeColors colors = outcomeColors(m_background);
     const QFontMetrics metrics(m_font);
@@ -217,7 +215,7 @@ void RecitationResultView::paintEvent(QPaintEvent *)
                 QFont numberFont = m_font;
                 numberFont.setBold(missed);
                 painter.setFont(numberFont);
-                painter.setPen(missed ? colors.missedMark.lighter(130) : numberText);
+                painter.setPen(missed ? colors.missedMark.lighter(130) : ChromePalette::silver);
                 painter.drawText(QRect(0, top, numberColumnWidth - 6, h),
                                  Qt::AlignHCenter | Qt::AlignTop,
                                  QString::number(row.textLine + 1));

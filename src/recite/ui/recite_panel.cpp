@@ -1,5 +1,6 @@
 #include "recite/ui/recite_panel.h"
 
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/option_label.h"
 #include "widgets/pixel_font.h"
@@ -16,9 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QColor panelColor(70, 70, 70);
-const QColor barColor(55, 55, 55);
-const QColor silver(192, 192, 192);
 // A first letter keyed wrongly: the word shows in full, in this colour.
 const QColor wrongWord(255, 120, 110);
 
@@ -38,11 +36,11 @@ QLabel *makeLabel(const QString &caption, QWidget *parent)
 void paintDark(QWidget *widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, panelColor);
-    palette.setColor(QPalette::Window, panelColor);
-    palette.setColor(QPalette::Text, silver);
-    palette.setColor(QPalette::ButtonText, silver);
-    palette.setColor(QPalette::Button, barColor);
+    palette.setColor(QPalette::Base, ChromePalette::panel);
+    palette.setColor(QPalette::Window, ChromePalette::panel);
+    palette.setColor(QPalette::Text, ChromePalette::silver);
+    palette.setColor(QPalette::ButtonText, ChromePalette::silver);
+    palette.setColor(QPalette::Button, ChromePalette::strip);
     widget->setPalette(palette);
 }
 
@@ -63,7 +61,7 @@ RecitePanel::RecitePanel(QWidget *parent)
     m_buttonBar->setAutoFillBackground(true);
     {
         QPalette palette = m_buttonBar->palette();
-        palette.setColor(QPalette::Window, barColor);
+        palette.setColor(QPalette::Window, ChromePalette::strip);
         m_buttonBar->setPalette(palette);
     }
     m_checkButton = FlatButton::create(FlatButton::Look::OnStrip, u"CheckButton"_s, tr("Check"),
@@ -243,11 +241,11 @@ void RecitePanel::appendKeyedWord(qsizetype position)
         const int lineBreaks = word.line - m_firstLetters->word(position - 1).line;
         // In the plain format: the cursor would carry on the last word's marks.
         QTextCharFormat plain;
-        plain.setForeground(silver);
+        plain.setForeground(ChromePalette::silver);
         cursor.insertText(lineBreaks > 0 ? QString(std::min(lineBreaks, 2), u'\n') : u" "_s, plain);
     }
     QTextCharFormat format;
-    format.setForeground(word.outcome == WordOutcome::Right ? silver : wrongWord);
+    format.setForeground(word.outcome == WordOutcome::Right ? ChromePalette::silver : wrongWord);
     format.setFontStrikeOut(word.outcome != WordOutcome::Right);
     cursor.insertText(m_words.at(word.index).core, format);
     m_textArea->setTextCursor(cursor);
@@ -268,7 +266,7 @@ void RecitePanel::removeLastKeyedWord()
 void RecitePanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), panelColor);
+    painter.fillRect(rect(), ChromePalette::panel);
 }
 
 void RecitePanel::resizeEvent(QResizeEvent *)

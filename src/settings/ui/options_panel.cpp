@@ -1,6 +1,7 @@
 #include "settings/ui/options_panel.h"
 
 #include "settings/ui/color_swatch.h"
+#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
 #include "widgets/option_label.h"
@@ -32,8 +33,6 @@ constexpr LabelSpec labelSpecs[] = {
 constexpr int swatchX[] = {10, 54, 99, 144, 189, 234};
 constexpr const char *swatchNames[] = {"BoxPanel1", "BoxPanel2", "BoxPanel3",
                                        "BoxPanel5", "BoxPanel6", "BoxPanel4"};
-
-const QColor darkFace(41, 41, 41);
 
 } // namespace
 
@@ -85,10 +84,10 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     auto *closeButton = new FlatButton(tr("Close"), this);
     closeButton->setObjectName(u"FlatButton3"_s);
     closeButton->setGeometry(103, 175, 74, 25);
-    closeButton->setFaceColor(darkFace);
-    closeButton->setDownColor(darkFace);
-    closeButton->setCaptionColor(QColor(192, 192, 192));
-    closeButton->setFrameColor(QColor(128, 128, 128));
+    closeButton->setFaceColor(ChromePalette::face);
+    closeButton->setDownColor(ChromePalette::face);
+    closeButton->setCaptionColor(ChromePalette::silver);
+    closeButton->setFrameColor(ChromePalette::grey);
     QFont buttonFont(u"MS Sans Serif"_s);
     buttonFont.setStyleHint(QFont::SansSerif);
     buttonFont.setPixelSize(13);
@@ -133,7 +132,7 @@ void OptionsPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     const QRect inner(1, 1, 283, 203);
     QLinearGradient gradient(inner.topLeft(), inner.bottomLeft());
-    gradient.setColorAt(0, QColor(128, 128, 128));
-    gradient.setColorAt(1, darkFace);
+    gradient.setColorAt(0, ChromePalette::grey);
+    gradient.setColorAt(1, ChromePalette::face);
     painter.fillRect(inner, gradient);
 }

@@ -1,5 +1,7 @@
 #include "speech/ui/rehearsal_strip.h"
 
+#include "widgets/chrome_palette.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,9 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor stripBackground(40, 40, 40, 235);
 const QColor stripText(235, 235, 235);
-const QColor controlBackground(70, 70, 70);
 const QColor disabledText(140, 140, 140);
 constexpr int roleNameLength = 12;
 constexpr int stripFontPixels = 12;
@@ -48,7 +48,7 @@ RehearsalStrip::RehearsalStrip(QWidget *parent)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, stripText);
     for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        palette.setColor(role, controlBackground);
+        palette.setColor(role, ChromePalette::panel);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabledText);
     setPalette(palette);
@@ -169,5 +169,5 @@ QString RehearsalStrip::statusText() const
 void RehearsalStrip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), stripBackground);
+    painter.fillRect(rect(), ChromePalette::overlayStrip);
 }

@@ -1,6 +1,7 @@
 #include "speech/ui/speech_options_section.h"
 
 #include "speech/espeak_synthesis.h"
+#include "widgets/chrome_palette.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,8 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QColor sectionText(220, 220, 220);
-const QColor controlBackground(70, 70, 70);
-const QColor sectionFace(41, 41, 41);
 const QColor sectionFrame(0, 0, 0);
 
 } // namespace
@@ -30,7 +29,7 @@ SpeechOptionsSection::SpeechOptionsSection(QWidget *parent)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, sectionText);
     for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        palette.setColor(role, controlBackground);
+        palette.setColor(role, ChromePalette::panel);
     setPalette(palette);
 
     m_language = new QComboBox(this);
@@ -105,7 +104,7 @@ void SpeechOptionsSection::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), sectionFrame);
-    painter.fillRect(rect().adjusted(1, 0, -1, -1), sectionFace);
+    painter.fillRect(rect().adjusted(1, 0, -1, -1), ChromePalette::face);
 }
 
 void SpeechOptionsSection::setOptions(const SpeechOptions &options)
