@@ -31,7 +31,8 @@ PracticeRecorder::PracticeRecorder(PracticeSession *session, ProgressStore *stor
 
 PracticeRecorder::~PracticeRecorder()
 {
-    m_session->engine().setEntryWeights({});
+    if (m_session)
+        m_session->engine().setEntryWeights({});
 }
 
 PracticeRecorder::EndedSession PracticeRecorder::endSession()

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +66,8 @@ private:
     const QList<int> &entryWords(const QStringList &displayLines);
     QList<double> entryWeights(const QStringList &displayLines);
 
-    PracticeSession *m_session = nullptr;
+    // The session may go first when the window takes its children down.
+    QPointer<PracticeSession> m_session;
     ProgressStore *m_store = nullptr;
     bool m_raiseAmount = false;
 
