@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +22,9 @@ constexpr int stripHeight = 91;
 } // namespace
 
 CollectionBrowser::CollectionBrowser(QWidget *parent)
-    : QWidget(parent)
+    : DarkPanel(parent)
 {
     setObjectName(u"Panel6"_s);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(706, 509);
 
     m_gesture = new ListClickGesture(this);
@@ -58,14 +56,8 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_list->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
 
-    m_bottomStrip = new QWidget(this);
+    m_bottomStrip = makeStrip();
     m_bottomStrip->setObjectName(u"Panel7"_s);
-    m_bottomStrip->setAutoFillBackground(true);
-    {
-        QPalette palette = m_bottomStrip->palette();
-        palette.setColor(QPalette::Window, ChromePalette::strip);
-        m_bottomStrip->setPalette(palette);
-    }
 
     m_helpLines = new QLabel(m_bottomStrip);
     m_helpLines->setObjectName(u"Memo1"_s);
@@ -146,17 +138,6 @@ QList<int> CollectionBrowser::selectedItems() const
         rows.append(positionOf(index));
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-void CollectionBrowser::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::panel);
-}
-
-void CollectionBrowser::resizeEvent(QResizeEvent *)
-{
-    layoutChildren();
 }
 
 bool CollectionBrowser::eventFilter(QObject *watched, QEvent *event)

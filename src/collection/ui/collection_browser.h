@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/dark_panel.h"
+
 #include <QList>
-#include <QWidget>
 
 class FlatButton;
 class ListClickGesture;
@@ -14,7 +15,7 @@ class QListView;
 // is record i + 1 of the collection), three lines of help, and the Close, Delete selected and
 // Save as files buttons. It reports what the user asks for; the collection itself is changed by
 // whoever listens.
-class CollectionBrowser final : public QWidget
+class CollectionBrowser final : public DarkPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CollectionBrowser)
@@ -49,12 +50,10 @@ signals:
     void saveRequested();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void layoutChildren();
+    void layoutChildren() override;
 
     QListView *m_list = nullptr;
     QWidget *m_bottomStrip = nullptr;

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -48,21 +47,14 @@ void paintDark(QWidget *widget, const QColor &base)
 } // namespace
 
 TextEditor::TextEditor(QWidget *parent)
-    : QWidget(parent)
+    : DarkPanel(parent)
 {
     // Named after the form that first held it; the practice panel is "Panel1" as well.
     setObjectName(u"Form2Panel1"_s);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(236, 562);
 
-    m_buttonBar = new QWidget(this);
+    m_buttonBar = makeStrip();
     m_buttonBar->setObjectName(u"Panel5"_s);
-    m_buttonBar->setAutoFillBackground(true);
-    {
-        QPalette palette = m_buttonBar->palette();
-        palette.setColor(QPalette::Window, ChromePalette::strip);
-        m_buttonBar->setPalette(palette);
-    }
     m_acceptButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton1"_s, tr("Accept"),
                                         QRect(2, 4, 74, 25), m_buttonBar);
     m_cancelButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton2"_s, tr("Cancel"),
@@ -150,17 +142,6 @@ void TextEditor::pasteOverAll(const QString &text)
     // the cursor, and leaves the caret at the end just as a paste would.
     m_textArea->setPlainText(text);
     m_textArea->moveCursor(QTextCursor::End);
-}
-
-void TextEditor::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::panel);
-}
-
-void TextEditor::resizeEvent(QResizeEvent *)
-{
-    layoutChildren();
 }
 
 bool TextEditor::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/dark_panel.h"
 
 class FlatButton;
 class FlatScrollBar;
@@ -11,7 +11,7 @@ class QPlainTextEdit;
 // The editor panel laid over the practice panel: a title field and a plain text area with its
 // own scroll bar, and the Accept and Cancel buttons. It only holds what is being edited; what
 // Accept does with it belongs to whoever listens to accepted().
-class TextEditor final : public QWidget
+class TextEditor final : public DarkPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextEditor)
@@ -45,12 +45,10 @@ signals:
     void cancelled();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void layoutChildren();
+    void layoutChildren() override;
     void syncScrollBar();
     void scrollTextTo(int line);
 

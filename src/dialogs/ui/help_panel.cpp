@@ -10,19 +10,14 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QPainter>
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
-namespace {} // namespace
-
 HelpPanel::HelpPanel(QWidget *parent)
-    : QWidget(parent)
+    : DarkPanel(parent)
 {
     setObjectName(u"Panel8"_s);
-    // The panel paints its own background and bar, whatever a style sheet up the tree says.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(433, 562);
 
     m_bar = new QWidget(this);
@@ -101,12 +96,6 @@ void HelpPanel::closePanel()
         return;
     hide();
     emit closed();
-}
-
-void HelpPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::panel);
 }
 
 void HelpPanel::resizeEvent(QResizeEvent *)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/dark_panel.h"
 
 class AboutDialog;
 class FlatButton;
@@ -11,7 +11,7 @@ class HelpView;
 // buttons and a scroll bar of its own that follows the text. It is laid over an area of its
 // parent (the practice panel's place); it never takes the keyboard focus, so the main window's
 // keys keep acting while it is open.
-class HelpPanel final : public QWidget
+class HelpPanel final : public DarkPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HelpPanel)
@@ -43,11 +43,10 @@ signals:
     void closed();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layoutChildren();
+    void layoutChildren() override;
     void showAbout();
 
     QWidget *m_bar = nullptr;

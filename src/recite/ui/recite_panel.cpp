@@ -7,7 +7,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -52,18 +51,11 @@ bool isCheckKey(const QKeyEvent *key)
 } // namespace
 
 RecitePanel::RecitePanel(QWidget *parent)
-    : QWidget(parent)
+    : DarkPanel(parent)
 {
     setObjectName(u"RecitePanel"_s);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_buttonBar = new QWidget(this);
-    m_buttonBar->setAutoFillBackground(true);
-    {
-        QPalette palette = m_buttonBar->palette();
-        palette.setColor(QPalette::Window, ChromePalette::strip);
-        m_buttonBar->setPalette(palette);
-    }
+    m_buttonBar = makeStrip();
     m_checkButton = FlatButton::create(FlatButton::Look::OnStrip, u"CheckButton"_s, tr("Check"),
                                        QRect(2, 4, 74, 25), m_buttonBar);
     m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"CloseButton"_s, tr("Close"),
@@ -261,17 +253,6 @@ void RecitePanel::removeLastKeyedWord()
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     m_textArea->setTextCursor(cursor);
-}
-
-void RecitePanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::panel);
-}
-
-void RecitePanel::resizeEvent(QResizeEvent *)
-{
-    layoutChildren();
 }
 
 void RecitePanel::showEvent(QShowEvent *event)

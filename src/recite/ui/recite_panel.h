@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/dark_panel.h"
+
 #include "recite/first_letter_recitation.h"
 #include "recite/recite_terms.h"
 #include "recite/text_words.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 
@@ -19,7 +20,7 @@ class QSpinBox;
 // area, or one key per word by first letters, from a chosen start line to a chosen end line.
 // Every key typed here stays here: it takes the focus and asks for nothing but a check or
 // its closing.
-class RecitePanel final : public QWidget
+class RecitePanel final : public DarkPanel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RecitePanel)
@@ -52,13 +53,11 @@ signals:
     void recordingRequested();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void layoutChildren();
+    void layoutChildren() override;
     void syncChoices();
     // A key of the first-letter style; true when it was used.
     bool keyFirstLetter(const QString &text, int key);
