@@ -21,11 +21,27 @@ ReciteController::ReciteController(QWidget *practicePanel, int topInset, Practic
     , m_view(view)
     , m_host(std::move(host))
 {
-    m_panel = new RecitePanel(practicePanel);
-    m_panel->hide();
-    m_resultView = new RecitationResultView(practicePanel);
-    m_resultView->hide();
     practicePanel->installEventFilter(this);
+
+    connect(&m_watcher, &QFutureWatcher<Checked>::finished, this, [this] {
+        // A check that finishes after the panel closed has no one to show it to.
+        if (m_panel && m_panel->isVisible() && m_watcher.future().resultCount() > 0) {
+            Checked checked = m_watcher.result();
+            showResult(std::move(checked.result), std::move(checked.rows));
+        }
+    });
+}
+
+// The panel and the result are made when first needed: neither shows at the start, and their
+// fonts and editor would hold up the first paint.
+void ReciteController::makeWidgets()
+{
+    if (m_panel)
+        return;
+    m_panel = new RecitePanel(m_practicePanel);
+    m_panel->hide();
+    m_resultView = new RecitationResultView(m_practicePanel);
+    m_resultView->hide();
 
     connect(m_panel, &RecitePanel::checkRequested, this, &ReciteController::check);
     connect(m_panel, &RecitePanel::closeRequested, this, &ReciteController::close);
@@ -36,18 +52,23 @@ ReciteController::ReciteController(QWidget *practicePanel, int topInset, Practic
     connect(m_resultView, &RecitationResultView::reciteAgainRequested, this,
             &ReciteController::backToPanel);
     connect(m_resultView, &RecitationResultView::closeRequested, this, &ReciteController::close);
-    connect(&m_watcher, &QFutureWatcher<Checked>::finished, this, [this] {
-        // A check that finishes after the panel closed has no one to show it to.
-        if (m_panel->isVisible() && m_watcher.future().resultCount() > 0) {
-            Checked checked = m_watcher.result();
-            showResult(std::move(checked.result), std::move(checked.rows));
-        }
-    });
+}
+
+RecitePanel *ReciteController::panel()
+{
+    makeWidgets();
+    return m_panel;
+}
+
+RecitationResultView *ReciteController::resultView()
+{
+    makeWidgets();
+    return m_resultView;
 }
 
 bool ReciteController::isOpen() const
 {
-    return m_panel->isVisible() || m_resultView->isVisible();
+    return m_panel && (m_panel->isVisible() || m_resultView->isVisible());
 }
 
 void ReciteController::open()
@@ -58,6 +79,7 @@ void ReciteController::open()
         m_host.report(tr("This text has no words to recite."));
         return;
     }
+    makeWidgets();
     m_resultView->hide();
     m_host.showCounter({});
     m_panel->start(m_words);
@@ -69,8 +91,10 @@ void ReciteController::open()
 
 void ReciteController::close()
 {
-    m_panel->hide();
-    m_resultView->hide();
+    if (m_panel) {
+        m_panel->hide();
+        m_resultView->hide();
+    }
     m_host.showCounter({});
     if (m_view)
         m_view->setFocus(Qt::OtherFocusReason);
@@ -78,7 +102,7 @@ void ReciteController::close()
 
 void ReciteController::place()
 {
-    if (!m_practicePanel)
+    if (!m_practicePanel || !m_panel)
         return;
     const QRect area = m_practicePanel->rect().adjusted(0, m_topInset, 0, 0);
     m_panel->setGeometry(area);
@@ -135,6 +159,7 @@ void ReciteController::showResult(RecitationResult result, std::optional<QList<R
 void ReciteController::presentResult(const RecitationResult &result,
                                      std::optional<QList<ResultRow>> rows)
 {
+    makeWidgets();
     if (m_view) {
         m_resultView->setLook(m_view->font(), m_view->textColor(), m_view->backgroundColor(),
                               m_view->backgroundPicture());

@@ -49,8 +49,9 @@ public:
 
     // The panel or the result is open.
     bool isOpen() const;
-    RecitePanel *panel() const { return m_panel; }
-    RecitationResultView *resultView() const { return m_resultView; }
+    // Both widgets are made when first asked for.
+    RecitePanel *panel();
+    RecitationResultView *resultView();
 
     // Shows a recitation checked elsewhere (said aloud) like a typed one, and records it.
     void showCheckedResult(const QString &text, const RecitationResult &result);
@@ -71,6 +72,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void makeWidgets();
     void place();
     void check();
     void showResult(RecitationResult result, std::optional<QList<ResultRow>> rows = std::nullopt);
