@@ -9,14 +9,17 @@
 #include "progress/progress_store.h"
 #include "progress/text_fingerprint.h"
 #include "progress/ui/progress_controller.h"
+#include "progress/ui/progress_options_section.h"
 #include "progress/ui/progress_panel.h"
 #include "recite/recitation_checker.h"
 #include "recite/text_words.h"
 #include "settings/preferences.h"
+#include "speech/ui/speech_options_section.h"
 
 #include "data_home.h"
 #include "start_window.h"
 
+#include <QCheckBox>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +122,43 @@ private slots:
         start();
         QVERIFY(m_window->practice().engine().state().weakWordsFirst());
         QCOMPARE(m_window->practice().currentText(), m_window->session().collection().text(0));
+    }
+
+    void optionsSection_switchesFollowKAndAreKept()
+    {
+        auto *section = m_window->findChild<ProgressOptionsSection *>();
+        QVERIFY(section);
+        auto *weakWords = section->findChild<QCheckBox *>(u"weakWordsFirst"_s);
+        auto *raise = section->findChild<QCheckBox *>(u"raiseAmount"_s);
+        QVERIFY(!weakWords->isChecked());
+        QVERIFY(!raise->isChecked());
+        QVERIFY(!progress()->recorder()->raisesAmount());
+
+        // K and the switch stay in step both ways.
+        key(Qt::Key_K);
+        QVERIFY(weakWords->isChecked());
+        m_window->openOptions();
+        QTRY_VERIFY(section->isVisible());
+        const QWidget *above = m_window->findChild<SpeechOptionsSection *>();
+        QCOMPARE(section->geometry().top(), above->geometry().bottom() + 1);
+        QTest::mouseClick(weakWords, Qt::LeftButton, {}, QPoint(8, weakWords->height() / 2));
+        QVERIFY(!m_window->practice().engine().state().weakWordsFirst());
+        QTest::mouseClick(weakWords, Qt::LeftButton, {}, QPoint(8, weakWords->height() / 2));
+        QVERIFY(m_window->practice().engine().state().weakWordsFirst());
+        QTest::mouseClick(raise, Qt::LeftButton, {}, QPoint(8, raise->height() / 2));
+        QVERIFY(progress()->recorder()->raisesAmount());
+        m_window->optionsPanel()->hide();
+        QVERIFY(!section->isVisible());
+
+        // Both come back from the preferences at the next start.
+        m_window->close();
+        m_window.reset();
+        start();
+        section = m_window->findChild<ProgressOptionsSection *>();
+        QVERIFY(section->findChild<QCheckBox *>(u"weakWordsFirst"_s)->isChecked());
+        QVERIFY(section->findChild<QCheckBox *>(u"raiseAmount"_s)->isChecked());
+        QVERIFY(m_window->practice().engine().state().weakWordsFirst());
+        QVERIFY(progress()->recorder()->raisesAmount());
     }
 
     void keyG_opensTheProgressPanelAndForgetAsksFirst()

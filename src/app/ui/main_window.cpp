@@ -24,6 +24,7 @@
 #include "practice/ui/practice_view.h"
 #include "progress/progress_store.h"
 #include "progress/ui/progress_controller.h"
+#include "progress/ui/progress_options_section.h"
 #include "recite/ui/aloud_controller.h"
 #include "recite/ui/recite_controller.h"
 #include "settings/color_scheme.h"
@@ -878,6 +879,7 @@ void MainWindow::attachSpeech()
             m_speech->practiceRendered();
     });
     auto *speechOptions = new SpeechOptionsSection(this);
+    m_speechOptions = speechOptions;
     speechOptions->setOptions(m_speech->speechOptions());
     speechOptions->attachTo(displayOptions());
     connect(speechOptions, &SpeechOptionsSection::optionsChanged, m_speech,
@@ -984,6 +986,18 @@ void MainWindow::attachProgress()
     weakWords->setMark(m_practice->engine().state().weakWordsFirst() ? 1 : 0);
     connect(m_practice, &PracticeSession::weakWordsFirstChanged, weakWords,
             [weakWords](bool on) { weakWords->setMark(on ? 1 : 0); });
+
+    // Its switches stack under the speech options, so the options panel keeps its size.
+    auto *options = new ProgressOptionsSection(this);
+    options->setWeakWordsFirst(m_practice->engine().state().weakWordsFirst());
+    options->setRaiseAmount(m_progress->raisesAmount());
+    options->attachTo(m_speechOptions);
+    connect(options, &ProgressOptionsSection::weakWordsFirstSwitched, m_progress,
+            &ProgressController::setWeakWordsFirst);
+    connect(options, &ProgressOptionsSection::raiseAmountSwitched, m_progress,
+            &ProgressController::setRaiseAmount);
+    connect(m_practice, &PracticeSession::weakWordsFirstChanged, options,
+            &ProgressOptionsSection::setWeakWordsFirst);
 }
 
 // The help is made the first time it is asked for: nothing of it shows at the start, and its

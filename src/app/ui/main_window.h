@@ -25,6 +25,7 @@ class PracticePanel;
 class PracticeView;
 class ProgressController;
 class SpeechController;
+class SpeechOptionsSection;
 class AloudController;
 class ReciteController;
 class TextFileOpener;
@@ -209,6 +210,7 @@ private:
     KeyDispatcher *m_keyDispatcher = nullptr;
     SpeechController *m_speech = nullptr;
     ProgressController *m_progress = nullptr;
+    SpeechOptionsSection *m_speechOptions = nullptr;
     CollectionPanels *m_collectionPanels = nullptr;
     TextFileOpener *m_fileOpener = nullptr;
     TextFileSaver *m_fileSaver = nullptr;

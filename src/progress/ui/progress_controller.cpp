@@ -89,8 +89,13 @@ void ProgressController::setRaiseAmount(bool on)
 
 void ProgressController::toggleWeakWordsFirst()
 {
-    m_session->toggleWeakWordsFirst();
-    m_preferences.setValue(weakWordsFirstKey, m_session->engine().state().weakWordsFirst());
+    setWeakWordsFirst(!m_session->engine().state().weakWordsFirst());
+}
+
+void ProgressController::setWeakWordsFirst(bool on)
+{
+    m_session->setWeakWordsFirst(on);
+    m_preferences.setValue(weakWordsFirstKey, on);
     m_preferences.save();
 }
 

@@ -53,6 +53,7 @@ public:
 public slots:
     // K: the fourth selection rule on and off.
     void toggleWeakWordsFirst();
+    void setWeakWordsFirst(bool on);
     // D: the browser, with the texts that are due first.
     void openDueTexts();
     // G: the progress panel of the text on screen.

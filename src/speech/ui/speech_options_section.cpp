@@ -1,36 +1,19 @@
 #include "speech/ui/speech_options_section.h"
 
 #include "speech/espeak_synthesis.h"
-#include "widgets/chrome_palette.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-const QColor sectionText(220, 220, 220);
-const QColor sectionFrame(0, 0, 0);
-
-} // namespace
-
 SpeechOptionsSection::SpeechOptionsSection(QWidget *parent)
-    : QWidget(parent)
+    : AttachedSection(sectionHeight, parent)
 {
     setObjectName(u"speechOptions"_s);
-    setFixedHeight(sectionHeight);
-    QPalette palette = this->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, sectionText);
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-        palette.setColor(role, ChromePalette::panel);
-    setPalette(palette);
 
     m_language = new QComboBox(this);
     m_language->setObjectName(u"speechLanguage"_s);
@@ -60,51 +43,6 @@ SpeechOptionsSection::SpeechOptionsSection(QWidget *parent)
     connect(m_language, &QComboBox::activated, this, &SpeechOptionsSection::readControls);
     connect(m_voice, &QComboBox::activated, this, &SpeechOptionsSection::readControls);
     connect(m_rate, &QSpinBox::editingFinished, this, &SpeechOptionsSection::readControls);
-}
-
-void SpeechOptionsSection::attachTo(QWidget *panel)
-{
-    m_panel = panel;
-    panel->installEventFilter(this);
-    hide();
-}
-
-bool SpeechOptionsSection::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_panel) {
-        switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::ParentChange:
-            follow();
-            break;
-        case QEvent::Hide:
-            hide();
-            break;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SpeechOptionsSection::follow()
-{
-    if (!m_panel || !m_panel->isVisible())
-        return;
-    if (parentWidget() != m_panel->parentWidget())
-        setParent(m_panel->parentWidget());
-    setGeometry(m_panel->x(), m_panel->y() + m_panel->height(), m_panel->width(), sectionHeight);
-    show();
-    raise();
-}
-
-void SpeechOptionsSection::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), sectionFrame);
-    painter.fillRect(rect().adjusted(1, 0, -1, -1), ChromePalette::face);
 }
 
 void SpeechOptionsSection::setOptions(const SpeechOptions &options)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "speech/speech_options.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "widgets/attached_section.h"
 
 class QComboBox;
 class QSpinBox;
@@ -11,7 +9,7 @@ class QSpinBox;
 // The speech options under the display options panel: the language, its voice and the rate.
 // It is shown, placed and hidden with that panel, which keeps its own size. The lists come from
 // the synthesiser when the section is first shown, not at start.
-class SpeechOptionsSection final : public QWidget
+class SpeechOptionsSection final : public AttachedSection
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SpeechOptionsSection)
@@ -21,8 +19,6 @@ public:
 
     explicit SpeechOptionsSection(QWidget *parent = nullptr);
 
-    // Follows the panel: shown right under it while it is shown.
-    void attachTo(QWidget *panel);
     void setOptions(const SpeechOptions &options);
     SpeechOptions options() const { return m_options; }
 
@@ -31,11 +27,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void follow();
     void fillLists();
     void selectCurrent();
     void readControls();
@@ -45,5 +38,4 @@ private:
     QComboBox *m_voice = nullptr;
     QSpinBox *m_rate = nullptr;
     bool m_filled = false;
-    QPointer<QWidget> m_panel;
 };
