@@ -6,7 +6,6 @@
 #include "recite/ui/aloud_strip.h"
 #include "speech/microphone.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QProgressDialog>
 #include <QThread>
@@ -36,7 +35,6 @@ AloudController::AloudController(PracticeView *view, AloudHost host, QObject *pa
     m_strip = new AloudStrip(view);
     m_strip->hide();
     connect(m_strip, &AloudStrip::stopRequested, this, &AloudController::finish);
-    view->installEventFilter(this);
     m_refresh.setInterval(refreshMilliseconds);
     connect(&m_refresh, &QTimer::timeout, this, &AloudController::refresh);
 }
@@ -104,7 +102,7 @@ void AloudController::start()
     m_shownLine = -2;
     m_strip->showListening(0);
     m_strip->showHeard({});
-    placeStrip();
+    m_strip->pin();
     m_strip->show();
     showLine(0);
     m_refresh.start();
@@ -255,21 +253,4 @@ void AloudController::checkRecording(const QString &path)
         emit recordingDone();
     });
     m_worker->start();
-}
-
-void AloudController::placeStrip()
-{
-    if (!m_view)
-        return;
-    m_strip->setGeometry(0, std::max(0, m_view->height() - AloudStrip::stripHeight),
-                         m_view->width(), AloudStrip::stripHeight);
-    m_strip->raise();
-}
-
-bool AloudController::eventFilter(QObject *watched, QEvent *event)
-{
-    // The type first: while the view is destroyed its pointer no longer names a view.
-    if (event->type() == QEvent::Resize && watched == m_view)
-        placeStrip();
-    return QObject::eventFilter(watched, event);
 }

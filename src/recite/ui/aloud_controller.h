@@ -67,16 +67,12 @@ signals:
     // A recording's check ended (shown, reported or cancelled).
     void recordingDone();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void feed(const QList<qint16> &samples);
     void refresh();
     void sourceFailed(const QString &message);
     void endListening();
     void showLine(int line);
-    void placeStrip();
     void deliver(const QString &text, const RecitationResult &result);
 
     QPointer<PracticeView> m_view;

@@ -1,10 +1,8 @@
 #include "recite/ui/aloud_strip.h"
 
-#include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 
 #include <QLabel>
-#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +15,10 @@ constexpr int stopWidth = 74;
 
 } // namespace
 
-AloudStrip::AloudStrip(QWidget *parent)
-    : QWidget(parent)
+AloudStrip::AloudStrip(QWidget *view)
+    : FootStrip(view)
 {
     setObjectName(u"aloudStrip"_s);
-    setCursor(Qt::ArrowCursor);
     m_status = new QLabel(this);
     m_status->setObjectName(u"aloudStatus"_s);
     m_heard = new QLabel(this);
@@ -73,12 +70,6 @@ QString AloudStrip::statusText() const
 QString AloudStrip::heardText() const
 {
     return m_heard->text();
-}
-
-void AloudStrip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::overlayStrip);
 }
 
 void AloudStrip::resizeEvent(QResizeEvent *)

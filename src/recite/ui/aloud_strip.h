@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/foot_strip.h"
+
 #include <QStringList>
-#include <QWidget>
 
 class FlatButton;
 class QLabel;
@@ -9,15 +10,13 @@ class QLabel;
 // The strip along the foot of the practice view while a recitation is said aloud: that the
 // program is listening and for how long, the words heard so far as they come, and a button to
 // end it. Its button never takes the focus, so the keys keep going to the window.
-class AloudStrip final : public QWidget
+class AloudStrip final : public FootStrip
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AloudStrip)
 
 public:
-    static constexpr int stripHeight = 54;
-
-    explicit AloudStrip(QWidget *parent = nullptr);
+    explicit AloudStrip(QWidget *view = nullptr);
 
     void showListening(double seconds);
     // The last of the words fit on the line; the newest are on the right.
@@ -29,7 +28,6 @@ signals:
     void stopRequested();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

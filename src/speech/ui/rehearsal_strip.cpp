@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -33,12 +32,11 @@ QString lineList(const QList<int> &lines)
 
 } // namespace
 
-RehearsalStrip::RehearsalStrip(QWidget *parent)
-    : QWidget(parent)
+RehearsalStrip::RehearsalStrip(QWidget *view)
+    : FootStrip(view)
 {
     setObjectName(u"rehearsalStrip"_s);
     setAttribute(Qt::WA_StyledBackground, false);
-    setCursor(Qt::ArrowCursor);
     // Its own small face, not the text's font it lies on.
     QFont stripFont(u"Arial"_s);
     stripFont.setStyleHint(QFont::SansSerif);
@@ -164,10 +162,4 @@ void RehearsalStrip::showNote(const QString &note)
 QString RehearsalStrip::statusText() const
 {
     return m_status->text();
-}
-
-void RehearsalStrip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::overlayStrip);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "speech/rehearsal_run.h"
+#include "widgets/foot_strip.h"
 
-#include <QWidget>
+#include "speech/rehearsal_run.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,15 +12,13 @@ class QLabel;
 // backwards, chunk size, from the top line, read the cue aloud), where the run stands and the
 // keys it takes, and at the end what was missed. Its controls never take the focus, so the keys
 // keep going to the run.
-class RehearsalStrip final : public QWidget
+class RehearsalStrip final : public FootStrip
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RehearsalStrip)
 
 public:
-    static constexpr int stripHeight = 54;
-
-    explicit RehearsalStrip(QWidget *parent = nullptr);
+    explicit RehearsalStrip(QWidget *view = nullptr);
 
     // The roles to offer; empty for a text that is no script.
     void setRoles(const QStringList &roles);
@@ -39,8 +37,6 @@ signals:
     void optionsChanged();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     QComboBox *m_role = nullptr;
     QComboBox *m_chunk = nullptr;

@@ -11,8 +11,6 @@
 #include "speech/speech_options.h"
 #include "speech/ui/rehearsal_strip.h"
 
-#include <QEvent>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,7 +44,6 @@ SpeechController::SpeechController(PracticeView *view, Practice practice,
         storeRunOptions();
         beginRun();
     });
-    view->installEventFilter(this);
 }
 
 SpeechController::~SpeechController()
@@ -206,7 +203,7 @@ void SpeechController::beginRun()
             m_reporter(tr("There is nothing to rehearse."));
         return;
     }
-    placeStrip();
+    m_strip->pin();
     m_strip->show();
     showRehearsal();
 }
@@ -322,21 +319,4 @@ void SpeechController::practiceRendered()
         showRehearsal();
     else if (isListening())
         showListenLine(m_listen->currentLine());
-}
-
-void SpeechController::placeStrip()
-{
-    if (!m_view)
-        return;
-    m_strip->setGeometry(0, qMax(0, m_view->height() - RehearsalStrip::stripHeight),
-                         m_view->width(), RehearsalStrip::stripHeight);
-    m_strip->raise();
-}
-
-bool SpeechController::eventFilter(QObject *watched, QEvent *event)
-{
-    // The type first: while the view is destroyed its pointer no longer names a view.
-    if (event->type() == QEvent::Resize && watched == m_view)
-        placeStrip();
-    return QObject::eventFilter(watched, event);
 }

@@ -71,15 +71,11 @@ signals:
     // Each line a run marks, for the progress history.
     void lineMarked(const QString &text, int line, bool known);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void ensureSessions();
     void beginRun();
     void showRehearsal();
     void showListenLine(int line);
-    void placeStrip();
     void reportOnce(const QString &message);
     void storeRunOptions();
     int topTextLine() const;
