@@ -2,38 +2,31 @@
 
 #include "build_info.h"
 #include "widgets/chrome_palette.h"
-#include "widgets/dialog_placement.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSvgWidget>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// The black frame lies around the client area.
-constexpr int frame = 1;
-
 QRect inClient(int x, int y, int w, int h)
 {
-    return {x + frame, y + frame, w, h};
+    return {x + FramelessDialog::rim, y + FramelessDialog::rim, w, h};
 }
 } // namespace
 
 AboutDialog::AboutDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : FramelessDialog(Qt::black, parent)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(u"Form4"_s);
-    setModal(true);
-    setFixedSize(clientWidth + 2 * frame, clientHeight + 2 * frame);
+    setFixedSize(clientWidth + 2 * rim, clientHeight + 2 * rim);
 
     auto *logo = new QSvgWidget(u":/dialogs/about/logo.svg"_s, this);
     logo->setObjectName(u"Image1"_s);
@@ -82,11 +75,6 @@ int AboutDialog::showCentredOn(QWidget *anchor)
     return exec();
 }
 
-void AboutDialog::centreOn(QWidget *anchor)
-{
-    DialogPlacement::centreOn(this, anchor);
-}
-
 void AboutDialog::openLink()
 {
     // Closed first, so that the browser comes up in front of the main window, not the box.
@@ -103,17 +91,6 @@ void AboutDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-void AboutDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const QRect client = rect().adjusted(frame, frame, -frame, -frame);
-    QLinearGradient gradient(client.topLeft(), client.bottomLeft());
-    gradient.setColorAt(0.0, ChromePalette::grey);
-    gradient.setColorAt(1.0, ChromePalette::panel);
-    painter.fillRect(client, gradient);
 }
 
 bool AboutDialog::eventFilter(QObject *watched, QEvent *event)

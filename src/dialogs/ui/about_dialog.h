@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/frameless_dialog.h"
 
 #include <functional>
 
@@ -11,7 +11,7 @@ class QUrl;
 // The About box: the logo, the product name and a link to the maker's page, with a Close
 // button. The link closes the box first and then hands its address to the URL opener (the
 // desktop's browser unless a test puts its own in).
-class AboutDialog final : public QDialog
+class AboutDialog final : public FramelessDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AboutDialog)
@@ -29,14 +29,12 @@ public:
 
     // Centres the box on `anchor` (by default the parent's window) and runs it modally.
     int showCentredOn(QWidget *anchor = nullptr);
-    void centreOn(QWidget *anchor);
 
 public slots:
     void openLink();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -2,14 +2,11 @@
 
 #include "dialogs/dialog_message.h"
 #include "widgets/chrome_palette.h"
-#include "widgets/dialog_placement.h"
 #include "widgets/flat_button.h"
 #include "widgets/pixel_font.h"
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
@@ -58,10 +55,9 @@ QString breakableWords(const QString &message, const QFontMetrics &metrics, int 
 } // namespace
 
 MessageDialog::MessageDialog(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : FramelessDialog(ChromePalette::silver, parent)
 {
     setObjectName(u"Form3"_s);
-    setModal(true);
     setFixedSize(dialogWidth, dialogHeight);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -123,11 +119,6 @@ void MessageDialog::prepare(const QString &message, const QString &firstCaption,
     setResult(0);
 }
 
-void MessageDialog::centreOn(QWidget *anchor)
-{
-    DialogPlacement::centreOn(this, anchor);
-}
-
 void MessageDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -145,15 +136,4 @@ void MessageDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-}
-
-void MessageDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ChromePalette::silver);
-    const QRect inner = rect().adjusted(1, 1, -1, -1);
-    QLinearGradient gradient(inner.topLeft(), inner.bottomLeft());
-    gradient.setColorAt(0.0, ChromePalette::grey);
-    gradient.setColorAt(1.0, ChromePalette::panel);
-    painter.fillRect(inner, gradient);
 }

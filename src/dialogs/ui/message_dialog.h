@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/frameless_dialog.h"
 
 class FlatButton;
 class QLabel;
@@ -10,7 +10,7 @@ struct DialogMessage;
 // captions, drawn in the dark style and centred on the window it is shown for. Its result is
 // 1 for the first button and 0 for anything else (second button, Escape, a close by the window
 // manager).
-class MessageDialog final : public QDialog
+class MessageDialog final : public FramelessDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MessageDialog)
@@ -27,11 +27,9 @@ public:
     // The first two steps of showMessage without running it, for callers that prefer open().
     void prepare(const QString &message, const QString &firstCaption,
                  const QString &secondCaption = {}, QWidget *anchor = nullptr);
-    void centreOn(QWidget *anchor);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_messageLabel = nullptr;
