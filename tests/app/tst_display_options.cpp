@@ -11,6 +11,7 @@
 #include "settings/stored_color.h"
 #include "settings/ui/color_swatch.h"
 #include "settings/ui/options_panel.h"
+#include "widgets/object_names.h"
 #include "widgets/option_label.h"
 #include "widgets/picture_button.h"
 #include "widgets/view_scroll_bar.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 using Option = OptionsPanel::Option;
 
 // The display options, the hint bubble, the help panel and the HTML export as the main window
@@ -223,19 +225,23 @@ void TestDisplayOptions::labels_startFromTheSettings()
 
 void TestDisplayOptions::schemes_keepTheTopLine_data()
 {
-    QTest::addColumn<QString>("swatch");
+    QTest::addColumn<QLatin1StringView>("swatch");
     QTest::addColumn<qint32>("text");
     QTest::addColumn<qint32>("background");
     QTest::addColumn<int>("picture");
-    QTest::newRow("Sepia") << u"BoxPanel2"_s << qint32(0x2D2D2D) << qint32(0x7296B4) << -1;
-    QTest::newRow("Text1") << u"BoxPanel5"_s << StoredColor::windowText << qint32(0xC0C0C0) << 1;
-    QTest::newRow("Text2") << u"BoxPanel6"_s << qint32(0xF2F2F2) << qint32(0x57453D) << 0;
-    QTest::newRow("White") << u"BoxPanel1"_s << StoredColor::windowText << qint32(0xFFFFFF) << -1;
+    QTest::newRow("Sepia") << SecondaryForm::Options::sepiaSwatch << qint32(0x2D2D2D)
+                           << qint32(0x7296B4) << -1;
+    QTest::newRow("Text1") << SecondaryForm::Options::text1Swatch << StoredColor::windowText
+                           << qint32(0xC0C0C0) << 1;
+    QTest::newRow("Text2") << SecondaryForm::Options::text2Swatch << qint32(0xF2F2F2)
+                           << qint32(0x57453D) << 0;
+    QTest::newRow("White") << SecondaryForm::Options::whiteSwatch << StoredColor::windowText
+                           << qint32(0xFFFFFF) << -1;
 }
 
 void TestDisplayOptions::schemes_keepTheTopLine()
 {
-    QFETCH(QString, swatch);
+    QFETCH(QLatin1StringView, swatch);
     QFETCH(qint32, text);
     QFETCH(qint32, background);
     QFETCH(int, picture);
@@ -259,17 +265,17 @@ void TestDisplayOptions::schemes_keepTheTopLine()
 
 void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground_data()
 {
-    QTest::addColumn<QString>("swatch");
-    QTest::newRow("Sepia") << u"BoxPanel2"_s;
-    QTest::newRow("Gray") << u"BoxPanel3"_s;
-    QTest::newRow("Text2") << u"BoxPanel6"_s;
-    QTest::newRow("Black") << u"BoxPanel4"_s;
+    QTest::addColumn<QLatin1StringView>("swatch");
+    QTest::newRow("Sepia") << SecondaryForm::Options::sepiaSwatch;
+    QTest::newRow("Gray") << SecondaryForm::Options::graySwatch;
+    QTest::newRow("Text2") << SecondaryForm::Options::text2Swatch;
+    QTest::newRow("Black") << SecondaryForm::Options::blackSwatch;
 }
 
 // The strip kept for the scroll bar while it is hidden belongs to the view's background.
 void TestDisplayOptions::hiddenScrollBar_stripTakesTheSchemeBackground()
 {
-    QFETCH(QString, swatch);
+    QFETCH(QLatin1StringView, swatch);
     DataHome home;
     home.writeCollection({{u"Text"_s, u"A short text"_s}});
     auto window = startWindow(3, collecting());
@@ -290,7 +296,7 @@ void TestDisplayOptions::optionsButton_opensThePanelInThePracticePanel()
     DataHome home;
     auto window = startWindow(3, collecting());
     QVERIFY(window);
-    QTest::mouseClick(toolbarPicture(*window, u"Image11"_s), Qt::LeftButton);
+    QTest::mouseClick(toolbarPicture(*window, MainForm::optionsPicture), Qt::LeftButton);
     QWidget *panel = window->optionsPanel();
     QVERIFY(panel->isVisible());
     QCOMPARE(panel->parentWidget(), window->practicePanel());
@@ -307,7 +313,7 @@ void TestDisplayOptions::hint_showsForToolbarPictureAboveTheBottomBar()
     auto window = startWindow(3, collecting());
     QVERIFY(window);
     HintBubble *bubble = window->hintBubble();
-    QTest::mouseMove(toolbarPicture(*window, u"Image11"_s));
+    QTest::mouseMove(toolbarPicture(*window, MainForm::optionsPicture));
     QTRY_VERIFY(bubble->isVisible());
     QCOMPARE(bubble->text(), u"Display options"_s);
     const QRect panel = window->practicePanelGeometry();
@@ -321,7 +327,7 @@ void TestDisplayOptions::hint_showsForToolbarPictureAboveTheBottomBar()
 
     // With the bottom bar hidden the bubble sits at the bottom of the practice panel.
     window->toggleBottomBar();
-    QTest::mouseMove(toolbarPicture(*window, u"Image9"_s));
+    QTest::mouseMove(toolbarPicture(*window, MainForm::helpPicture));
     QTRY_VERIFY(bubble->isVisible());
     QCOMPARE(bubble->text(), u"Info and keyboard shortcuts"_s);
     QCOMPARE(bubble->geometry().bottom(), panel.bottom());
@@ -333,8 +339,8 @@ void TestDisplayOptions::hint_noneWithEditorOrHelpOpenOrHintsOff()
     auto window = startWindow(3, collecting());
     QVERIFY(window);
     HintBubble *bubble = window->hintBubble();
-    PictureButton *options = toolbarPicture(*window, u"Image11"_s);
-    PictureButton *help = toolbarPicture(*window, u"Image9"_s);
+    PictureButton *options = toolbarPicture(*window, MainForm::optionsPicture);
+    PictureButton *help = toolbarPicture(*window, MainForm::helpPicture);
 
     for (MainWindow::Overlay overlay : {MainWindow::Overlay::Editor, MainWindow::Overlay::Help}) {
         window->showOverlay(overlay);
@@ -365,10 +371,10 @@ void TestDisplayOptions::helpPanel_opensFromToolbarAndEscapeHidesIt()
     QVERIFY(window);
     HelpPanel *help = window->helpPanel();
     QVERIFY(help->isHidden());
-    QTest::mouseClick(toolbarPicture(*window, u"Image9"_s), Qt::LeftButton);
+    QTest::mouseClick(toolbarPicture(*window, MainForm::helpPicture), Qt::LeftButton);
     QVERIFY(help->isVisible());
     QCOMPARE(help->geometry(), window->practicePanelGeometry());
-    QTest::mouseClick(toolbarPicture(*window, u"Image9"_s), Qt::LeftButton);
+    QTest::mouseClick(toolbarPicture(*window, MainForm::helpPicture), Qt::LeftButton);
     QVERIFY(help->isVisible());
     key(*window, Qt::Key_Escape);
     QVERIFY(help->isHidden());
@@ -381,8 +387,9 @@ void TestDisplayOptions::export_writesTheViewInItsColours()
     auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->openOptions();
-    QTest::mouseClick(window->optionsPanel()->findChild<ColorSwatch *>(u"BoxPanel4"_s),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        window->optionsPanel()->findChild<ColorSwatch *>(SecondaryForm::Options::blackSwatch),
+        Qt::LeftButton);
     key(*window, Qt::Key_A);
     const QString path = home.path(u"view.htm"_s);
     QVERIFY(window->exportViewTo(path));

@@ -12,6 +12,7 @@
 #include "practice/ui/reveal_bubble.h"
 #include "settings/settings_store.h"
 #include "widgets/highlight_label.h"
+#include "widgets/object_names.h"
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
@@ -32,6 +33,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 namespace {
 
@@ -49,7 +51,7 @@ void key(MainWindow &window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::No
 
 QString counter(const MainWindow &window)
 {
-    return window.findChild<QLabel *>(u"Label8"_s)->text();
+    return window.findChild<QLabel *>(MainForm::wordCounter)->text();
 }
 
 int activeModeIndex(const MainWindow &window)

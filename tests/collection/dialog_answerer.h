@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/object_names.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -32,7 +34,7 @@ private:
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
-        const auto *label = dialog->findChild<QLabel *>(QStringLiteral("ULabel1"));
+        const auto *label = dialog->findChild<QLabel *>(ObjectNames::MessageForm::message);
         const QString text = label ? label->text() : QString();
         // What the user reads: the break opportunities the dialog adds are invisible.
         seen.append(QString(text).remove(QChar(0x200B)));

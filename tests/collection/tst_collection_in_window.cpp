@@ -11,6 +11,7 @@
 #include "practice/random_source.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
+#include "widgets/object_names.h"
 
 #include "data_home.h"
 #include "dialog_answerer.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // The browser and the editor inside the real main window: the toolbar pictures, the keys that
 // the panels take from the window, and the text they hand to the practice view.
@@ -81,12 +83,13 @@ private slots:
     {
         QCOMPARE(m_panels->browser()->count(), 2); // the default collection
         QGuiApplication::clipboard()->setText(u"Roses are red\nViolets are blue"_s);
-        clickPicture(u"Image7"_s);
+        clickPicture(MainForm::addTextPicture);
         QVERIFY(m_panels->isEditorOpen());
         QCOMPARE(m_panels->editor()->geometry(), m_window->practicePanel()->geometry());
 
-        QTest::mouseClick(m_panels->editor()->findChild<QWidget *>(u"FlatButton1"_s),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            m_panels->editor()->findChild<QWidget *>(SecondaryForm::Editor::acceptButton),
+            Qt::LeftButton);
         QCOMPARE(m_window->practice().currentTitle(), u"Untitled"_s);
         QCOMPARE(m_window->practice().currentText(), u"Roses are red\r\nViolets are blue"_s);
         QCOMPARE(m_window->practicePanel()->titleStrip()->caption(), u" Untitled"_s);
@@ -102,7 +105,7 @@ private slots:
     void editorOpen_lettersReachTheTextArea_browserRefused()
     {
         const Mode before = m_window->practice().engine().state().activeMode();
-        clickPicture(u"Image7"_s);
+        clickPicture(MainForm::addTextPicture);
         QPlainTextEdit *area = m_panels->editor()->textArea();
         QVERIFY(area->hasFocus());
         area->clear();
@@ -117,7 +120,7 @@ private slots:
 
         // The toolbar still works and is refused politely.
         m_answerer->queue(Qt::Key_Return);
-        clickPicture(u"Image6"_s);
+        clickPicture(MainForm::collectionPicture);
         QCOMPARE(m_answerer->seen, QStringList{u"Accesible from main screen only"_s});
         QVERIFY(!m_panels->isBrowserOpen());
     }
@@ -125,7 +128,7 @@ private slots:
     void spaceReleasedWithEditorOpen_keepsTheQuickReveal()
     {
         m_window->practice().startQuickReveal();
-        clickPicture(u"Image7"_s);
+        clickPicture(MainForm::addTextPicture);
         QTest::keyRelease(m_window->windowHandle(), Qt::Key_Space);
         QVERIFY(m_window->practice().isQuickRevealActive());
         m_panels->cancelEdit();
@@ -160,7 +163,7 @@ private slots:
     void editCurrent_changesTheLoadedText()
     {
         m_window->loadItem(1);
-        clickPicture(u"Image8"_s);
+        clickPicture(MainForm::editTextPicture);
         QVERIFY(m_panels->isEditorOpen());
         QCOMPARE(m_panels->editor()->titleText(), m_window->session().collection().title(1));
         m_panels->editor()->titleField()->setText(u"Changed"_s);
@@ -194,7 +197,7 @@ private slots:
         QVERIFY(QDir().mkdir(textsPath()));
         const auto unblock = [this] { QVERIFY(QDir().rmdir(textsPath())); };
         QGuiApplication::clipboard()->setText(u"Keep these lines"_s);
-        clickPicture(u"Image7"_s);
+        clickPicture(MainForm::addTextPicture);
         m_answerer->queue(Qt::Key_Return);
         m_panels->acceptEdit();
         QCOMPARE(m_answerer->seen.size(), 1);
@@ -244,7 +247,7 @@ private slots:
         QFETCH(bool, change);
         QFETCH(bool, asked);
         QGuiApplication::clipboard()->setText(u"Not yet accepted"_s);
-        clickPicture(edit ? u"Image8"_s : u"Image7"_s);
+        clickPicture(edit ? MainForm::editTextPicture : MainForm::addTextPicture);
         if (change)
             m_panels->editor()->textArea()->appendPlainText(u"more"_s);
         m_answerer->queue(Qt::Key_Return); // Keep editing
@@ -271,7 +274,7 @@ private slots:
         m_answerer->queue(Qt::Key_Return); // the start message
         start();
         QGuiApplication::clipboard()->setText(u"Only in memory"_s);
-        clickPicture(u"Image7"_s);
+        clickPicture(MainForm::addTextPicture);
         m_answerer->queue(Qt::Key_Return); // the refused save
         m_panels->acceptEdit();
         QCOMPARE(m_window->session().collection().title(0), u"Untitled"_s);

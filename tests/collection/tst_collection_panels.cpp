@@ -6,6 +6,7 @@
 #include "dialog_answerer.h"
 #include "storage/mem_table.h"
 #include "storage/table_file.h"
+#include "widgets/object_names.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 namespace {
 // A stand-in for the main window: the panels cover its practice panel.
@@ -135,7 +137,8 @@ private slots:
         QCOMPARE(editor->textArea()->toPlainText(), u"First line\nSecond line"_s);
         QCOMPARE(editor->titleText(), u"Untitled"_s);
 
-        QTest::mouseClick(editor->findChild<QWidget *>(u"FlatButton1"_s), Qt::LeftButton);
+        QTest::mouseClick(editor->findChild<QWidget *>(SecondaryForm::Editor::acceptButton),
+                          Qt::LeftButton);
         QVERIFY(!editor->isVisible());
         QCOMPARE(m_store->count(), 4);
         QCOMPARE(m_store->title(0), u"Untitled"_s);
@@ -242,7 +245,9 @@ private slots:
         makeCollection();
         m_host->panels->openBrowser();
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, itemCentre(2));
-        m_host->panels->browser()->findChild<QAbstractButton *>(u"FlatButton5"_s)->click();
+        m_host->panels->browser()
+            ->findChild<QAbstractButton *>(SecondaryForm::Collection::closeButton)
+            ->click();
         QVERIFY(!m_host->panels->isBrowserOpen());
         QTRY_COMPARE(m_loaded->size(), 1);
         QCOMPARE(m_loaded->at(0).at(0).toString(), u"Three"_s);
@@ -350,7 +355,9 @@ private slots:
         m_host->panels->openBrowser();
         list()->clearSelection();
         m_answerer->queue(Qt::Key_Return);
-        m_host->panels->browser()->findChild<QAbstractButton *>(u"FlatButton4"_s)->click();
+        m_host->panels->browser()
+            ->findChild<QAbstractButton *>(SecondaryForm::Collection::deleteButton)
+            ->click();
         QCOMPARE(m_answerer->seen, QStringList{u"Please select something first !"_s});
         QCOMPARE(m_store->count(), 2);
     }

@@ -1,4 +1,5 @@
 #include "collection/ui/text_editor.h"
+#include "widgets/object_names.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -7,6 +8,7 @@
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // The editor panel on its own: its text area's scroll bar and its line breaks.
 class TstTextEditor : public QObject
@@ -38,7 +40,7 @@ private slots:
         editor.resize(706, 509);
         editor.show();
         editor.setText(lines(lineCount));
-        auto *bar = editor.findChild<QScrollBar *>(u"ScrollBar1"_s);
+        auto *bar = editor.findChild<QScrollBar *>(SecondaryForm::Editor::scrollBar);
         QVERIFY(bar);
         QTRY_COMPARE(bar->isVisible(), shown);
 
@@ -53,7 +55,7 @@ private slots:
         editor.resize(706, 509);
         editor.show();
         editor.setText(lines(300));
-        auto *bar = editor.findChild<QScrollBar *>(u"ScrollBar1"_s);
+        auto *bar = editor.findChild<QScrollBar *>(SecondaryForm::Editor::scrollBar);
         QPlainTextEdit *area = editor.textArea();
         QTRY_VERIFY(bar->maximum() > 100);
         QCOMPARE(bar->maximum(), area->verticalScrollBar()->maximum());

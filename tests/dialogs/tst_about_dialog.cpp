@@ -1,6 +1,7 @@
 #include "build_info.h"
 #include "dialogs/ui/about_dialog.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 
 #include <QLabel>
 #include <QSvgRenderer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 class TestAboutDialog : public QObject
 {
@@ -70,13 +72,13 @@ void TestAboutDialog::runAndDo(const std::function<void()> &action)
 void TestAboutDialog::dialog_showsNameLinkAndLogo()
 {
     m_dialog->show();
-    QCOMPARE(m_dialog->findChild<QLabel *>(u"Label1"_s)->text(), u"Tavisolt"_s);
-    auto *link = m_dialog->findChild<QLabel *>(u"Label2"_s);
+    QCOMPARE(m_dialog->findChild<QLabel *>(AboutForm::nameLabel)->text(), u"Tavisolt"_s);
+    auto *link = m_dialog->findChild<QLabel *>(AboutForm::linkLabel);
     QCOMPARE(link->text(), QString::fromUtf8(BuildInfo::aboutLinkText));
     QVERIFY(link->font().underline());
     QCOMPARE(m_dialog->linkUrl(), QUrl(QString::fromUtf8(BuildInfo::aboutLinkUrl)));
     QVERIFY(m_dialog->linkUrl().isValid());
-    auto *logo = m_dialog->findChild<QSvgWidget *>(u"Image1"_s);
+    auto *logo = m_dialog->findChild<QSvgWidget *>(AboutForm::logo);
     QVERIFY(logo->renderer()->isValid());
     QCOMPARE(logo->size(), QSize(47, 44));
 }
@@ -95,7 +97,8 @@ void TestAboutDialog::closing()
         if (byEscape)
             QTest::keyClick(m_dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(m_dialog->findChild<FlatButton *>(u"FlatButton1"_s), Qt::LeftButton);
+            QTest::mouseClick(m_dialog->findChild<FlatButton *>(AboutForm::closeButton),
+                              Qt::LeftButton);
     });
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_opened.isEmpty());
@@ -105,7 +108,7 @@ void TestAboutDialog::closing()
 void TestAboutDialog::link_closesDialogBeforeOpeningAddress()
 {
     runAndDo([&] {
-        auto *link = m_dialog->findChild<QLabel *>(u"Label2"_s);
+        auto *link = m_dialog->findChild<QLabel *>(AboutForm::linkLabel);
         QTest::mouseClick(link, Qt::RightButton); // only the left button follows the link
         QVERIFY(m_dialog->isVisible());
         QTest::mouseClick(link, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "dialogs/ui/help_view.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"
+#include "widgets/object_names.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // The help panel laid over a stand-in for the practice panel of a window.
 class TestHelpPanel : public QObject
@@ -127,8 +129,10 @@ void TestHelpPanel::panel_isHiddenUntilShownAndCoversTheArea()
     QCOMPARE(m_panel->helpView()->geometry(), below);
     QCOMPARE(m_panel->scrollBar()->geometry(),
              QRect(below.right() + 1, below.top(), HelpPanel::scrollBarWidth, below.height()));
-    QCOMPARE(m_panel->findChild<FlatButton *>(u"FlatButton6"_s)->text(), u"Close"_s);
-    QCOMPARE(m_panel->findChild<FlatButton *>(u"FlatButton7"_s)->text(), u"About"_s);
+    QCOMPARE(m_panel->findChild<FlatButton *>(SecondaryForm::Help::closeButton)->text(),
+             u"Close"_s);
+    QCOMPARE(m_panel->findChild<FlatButton *>(SecondaryForm::Help::aboutButton)->text(),
+             u"About"_s);
 }
 
 void TestHelpPanel::showTwice_keepsItOpen_closeHides()
@@ -138,7 +142,8 @@ void TestHelpPanel::showTwice_keepsItOpen_closeHides()
     m_panel->showOver(m_practicePanel->geometry());
     QVERIFY(m_panel->isVisible());
 
-    QTest::mouseClick(m_panel->findChild<FlatButton *>(u"FlatButton6"_s), Qt::LeftButton);
+    QTest::mouseClick(m_panel->findChild<FlatButton *>(SecondaryForm::Help::closeButton),
+                      Qt::LeftButton);
     QVERIFY(m_panel->isHidden());
     QCOMPARE(closed.size(), 1);
 
@@ -248,7 +253,8 @@ void TestHelpPanel::panel_neverTakesTheFocus()
     QTest::mouseClick(m_panel->scrollBar(), Qt::LeftButton, {},
                       m_panel->scrollBar()->rect().center());
     QVERIFY(m_focusHolder->hasFocus());
-    QTest::mouseClick(m_panel->findChild<FlatButton *>(u"FlatButton6"_s), Qt::LeftButton);
+    QTest::mouseClick(m_panel->findChild<FlatButton *>(SecondaryForm::Help::closeButton),
+                      Qt::LeftButton);
     QVERIFY(m_focusHolder->hasFocus());
 }
 
@@ -261,7 +267,8 @@ void TestHelpPanel::about_opensModallyAndPanelStaysOpen()
         wasShownModally = about->isVisible() && about->isModal();
         QTest::keyClick(about, Qt::Key_Escape);
     });
-    QTest::mouseClick(m_panel->findChild<FlatButton *>(u"FlatButton7"_s), Qt::LeftButton);
+    QTest::mouseClick(m_panel->findChild<FlatButton *>(SecondaryForm::Help::aboutButton),
+                      Qt::LeftButton);
     QVERIFY(wasShownModally);
     QVERIFY(!about->isVisible());
     QVERIFY(m_panel->isVisible());

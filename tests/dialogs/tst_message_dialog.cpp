@@ -1,6 +1,7 @@
 #include "dialogs/dialog_message.h"
 #include "dialogs/ui/message_dialog.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 
 #include <QLabel>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 class TestMessageDialog : public QObject
 {
@@ -45,9 +47,9 @@ Action key(Qt::Key k)
     return [k](MessageDialog &d) { QTest::keyClick(&d, k); };
 }
 
-Action click(const char *name)
+Action click(QLatin1StringView name)
 {
-    const QString objectName = QString::fromLatin1(name);
+    const QString objectName = name;
     return [objectName](MessageDialog &d) {
         QTest::mouseClick(d.findChild<FlatButton *>(objectName), Qt::LeftButton);
     };
@@ -71,10 +73,10 @@ void TestMessageDialog::answer_givesResult_data()
     QTest::newRow("ok: Space gives 1") << ok << key(Qt::Key_Space) << 1;
     QTest::newRow("ok: Return gives 1") << ok << key(Qt::Key_Return) << 1;
     QTest::newRow("ok: keypad Enter gives 1") << ok << key(Qt::Key_Enter) << 1;
-    QTest::newRow("ok: click Ok gives 1") << ok << click("FlatButton1") << 1;
+    QTest::newRow("ok: click Ok gives 1") << ok << click(MessageForm::firstButton) << 1;
     QTest::newRow("ok: window close gives 0") << ok << windowClose << 0;
-    QTest::newRow("question: Yes") << question << click("FlatButton1") << 1;
-    QTest::newRow("question: Cancel") << question << click("FlatButton2") << 0;
+    QTest::newRow("question: Yes") << question << click(MessageForm::firstButton) << 1;
+    QTest::newRow("question: Cancel") << question << click(MessageForm::secondButton) << 0;
     QTest::newRow("question: Enter confirms") << question << key(Qt::Key_Return) << 1;
     QTest::newRow("question: Space confirms") << question << key(Qt::Key_Space) << 1;
     QTest::newRow("question: Escape cancels") << question << key(Qt::Key_Escape) << 0;
@@ -115,9 +117,9 @@ void TestMessageDialog::captions_showOnlyGivenButtons()
     MessageDialog dialog;
     dialog.prepare(u"Text"_s, first, second);
     dialog.show();
-    auto *firstButton = dialog.findChild<FlatButton *>(u"FlatButton1"_s);
-    auto *secondButton = dialog.findChild<FlatButton *>(u"FlatButton2"_s);
-    QCOMPARE(dialog.findChild<QLabel *>(u"ULabel1"_s)->text(), u"Text"_s);
+    auto *firstButton = dialog.findChild<FlatButton *>(MessageForm::firstButton);
+    auto *secondButton = dialog.findChild<FlatButton *>(MessageForm::secondButton);
+    QCOMPARE(dialog.findChild<QLabel *>(MessageForm::message)->text(), u"Text"_s);
     QVERIFY(firstButton->isVisible());
     QCOMPARE(firstButton->text(), first);
     QCOMPARE(firstButton->geometry(), QRect(62, 72, 60, 25));
@@ -128,7 +130,9 @@ void TestMessageDialog::captions_showOnlyGivenButtons()
 void TestMessageDialog::closedAfterYes_stillGivesZero()
 {
     MessageDialog dialog;
-    QCOMPARE(runAndAnswer(dialog, DialogMessage::deleteSelectedItems(), click("FlatButton1")), 1);
+    QCOMPARE(
+        runAndAnswer(dialog, DialogMessage::deleteSelectedItems(), click(MessageForm::firstButton)),
+        1);
     QCOMPARE(runAndAnswer(dialog, DialogMessage::deleteSelectedItems(),
                           [](MessageDialog &d) { d.close(); }),
              0);
@@ -201,7 +205,7 @@ void TestMessageDialog::message_isShownWhole()
     QFETCH(int, lines);
     MessageDialog dialog;
     dialog.prepare(text, u"Ok"_s);
-    const auto *label = dialog.findChild<QLabel *>(u"ULabel1"_s);
+    const auto *label = dialog.findChild<QLabel *>(MessageForm::message);
     QVERIFY(label);
     const QRect room = label->contentsRect();
     const QRect needed = label->fontMetrics().boundingRect(
@@ -210,7 +214,7 @@ void TestMessageDialog::message_isShownWhole()
     // Only break opportunities are added, never a visible character.
     QCOMPARE(label->text().remove(QChar(0x200B)), text);
     QCOMPARE(dialog.width(), 198);
-    const auto *button = dialog.findChild<FlatButton *>(u"FlatButton1"_s);
+    const auto *button = dialog.findChild<FlatButton *>(MessageForm::firstButton);
     if (lines > 0) {
         QCOMPARE(dialog.size(), QSize(198, 104));
         QCOMPARE(needed.height(), lines * label->fontMetrics().height());

@@ -6,6 +6,7 @@
 #include "files/ui/text_file_opener.h"
 #include "files/ui/text_file_saver.h"
 #include "practice/practice_session.h"
+#include "widgets/object_names.h"
 
 #include "data_home.h"
 #include "start_window.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // Files in the running window: drops of files and of text, the open dialog of O, the browser's
 // Save as files, and the worksheet preview of P.
@@ -202,7 +204,7 @@ private slots:
         list->clearSelection();
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
-        auto *button = m_window->findChild<QWidget *>(u"saveAsFilesButton"_s);
+        auto *button = m_window->findChild<QWidget *>(SecondaryForm::Collection::saveAsFilesButton);
         QVERIFY(button);
 
         QTest::mouseClick(button, Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include "recite/text_words.h"
 #include "settings/preferences.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/object_names.h"
 
 #include "data_home.h"
 #include "start_window.h"
@@ -27,6 +28,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // The history in the real window: the browser's states and its order by due date, K and its
 // preference, G and its panel, and a recitation reaching the browser.
@@ -128,8 +130,8 @@ private slots:
     {
         auto *section = m_window->findChild<ProgressOptionsSection *>();
         QVERIFY(section);
-        auto *weakWords = section->findChild<QCheckBox *>(u"weakWordsFirst"_s);
-        auto *raise = section->findChild<QCheckBox *>(u"raiseAmount"_s);
+        auto *weakWords = section->findChild<QCheckBox *>(Progress::weakWordsFirst);
+        auto *raise = section->findChild<QCheckBox *>(Progress::raiseAmount);
         QVERIFY(!weakWords->isChecked());
         QVERIFY(!raise->isChecked());
         QVERIFY(!progress()->recorder()->raisesAmount());
@@ -155,8 +157,8 @@ private slots:
         m_window.reset();
         start();
         section = m_window->findChild<ProgressOptionsSection *>();
-        QVERIFY(section->findChild<QCheckBox *>(u"weakWordsFirst"_s)->isChecked());
-        QVERIFY(section->findChild<QCheckBox *>(u"raiseAmount"_s)->isChecked());
+        QVERIFY(section->findChild<QCheckBox *>(Progress::weakWordsFirst)->isChecked());
+        QVERIFY(section->findChild<QCheckBox *>(Progress::raiseAmount)->isChecked());
         QVERIFY(m_window->practice().engine().state().weakWordsFirst());
         QVERIFY(progress()->recorder()->raisesAmount());
     }

@@ -6,6 +6,7 @@
 #include "recite/ui/recitation_result_view.h"
 #include "recite/ui/recite_controller.h"
 #include "recite/ui/recite_panel.h"
+#include "widgets/object_names.h"
 #include "widgets/option_label.h"
 
 #include "data_home.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 // The recite panel in the main window: it keeps every key, checks what was recited, shows the
 // result and retries the misses in Blanks.
@@ -140,7 +142,7 @@ void TstRecitePanel::freeTyping_checkShowsResult_retryHidesExactlyTheMisses()
     QVERIFY(!recite().panel()->isVisible());
     QCOMPARE(m_window->openPanels(), CommandTable::OpenPanels(CommandTable::Panel::Recite));
     QCOMPARE(view->result().count(WordOutcome::Missing), 9);
-    QCOMPARE(m_window->findChild<QLabel *>(u"Label8"_s)->text(), u"Score 63% "_s);
+    QCOMPARE(m_window->findChild<QLabel *>(MainForm::wordCounter)->text(), u"Score 63% "_s);
     // The rows show the missing words covered and mark the missed line's number.
     int missingPieces = 0;
     for (const ResultRow &row : view->rows()) {
@@ -169,7 +171,8 @@ void TstRecitePanel::freeTyping_checkShowsResult_retryHidesExactlyTheMisses()
     }
     QCOMPARE(hidden, (QStringList{u"comes"_s, u"it"_s, u"fills"_s, u"the"_s, u"pools"_s, u"and"_s,
                                   u"covers"_s, u"every"_s, u"stone;"_s}));
-    QCOMPARE(m_window->findChild<QLabel *>(u"Label8"_s)->text(), engine.wordCounterCaption());
+    QCOMPARE(m_window->findChild<QLabel *>(MainForm::wordCounter)->text(),
+             engine.wordCounterCaption());
 }
 
 void TstRecitePanel::firstLetters_eachKeyCheckedAtOnce()
@@ -178,9 +181,9 @@ void TstRecitePanel::firstLetters_eachKeyCheckedAtOnce()
     key(Qt::Key_T);
     QTRY_VERIFY(recite().panel()->textArea()->hasFocus());
     RecitePanel *panel = recite().panel();
-    QTest::mouseClick(panel->findChild<OptionLabel *>(u"FirstLettersLabel"_s), Qt::LeftButton);
+    QTest::mouseClick(panel->findChild<OptionLabel *>(Recite::firstLettersLabel), Qt::LeftButton);
     QCOMPARE(panel->style(), ReciteStyle::FirstLetters);
-    panel->findChild<QSpinBox *>(u"ToLineBox"_s)->setValue(1);
+    panel->findChild<QSpinBox *>(Recite::toLineBox)->setValue(1);
     QTRY_VERIFY(panel->textArea()->hasFocus());
 
     QTest::keyClicks(panel->textArea(), u"tx"_s);

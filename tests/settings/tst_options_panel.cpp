@@ -2,6 +2,7 @@
 #include "settings/ui/options_panel.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 #include "widgets/option_label.h"
 
 #include <QEnterEvent>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 using Option = OptionsPanel::Option;
 
 Q_DECLARE_METATYPE(ColorScheme::Id)
@@ -48,27 +50,29 @@ void TestOptionsPanel::hover(QWidget *widget, bool inside)
 
 void TestOptionsPanel::leftClick_togglesAndApplies_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLatin1StringView>("name");
     QTest::addColumn<Option>("option");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("line numbers") << u"Label3"_s << Option::LineNumbers
+    QTest::newRow("line numbers") << SecondaryForm::Options::lineNumbersLabel << Option::LineNumbers
                                   << u"Show line numbers to the left  [ N ]"_s;
-    QTest::newRow("bold") << u"Label4"_s << Option::Bold << u"Make text bold"_s;
-    QTest::newRow("italic") << u"Label5"_s << Option::Italic << u"Make text italic"_s;
+    QTest::newRow("bold") << SecondaryForm::Options::boldLabel << Option::Bold
+                          << u"Make text bold"_s;
+    QTest::newRow("italic") << SecondaryForm::Options::italicLabel << Option::Italic
+                            << u"Make text italic"_s;
     QTest::newRow("reveal on click")
-        << u"Label6"_s << Option::RevealOnClick
+        << SecondaryForm::Options::revealOnClickLabel << Option::RevealOnClick
         << u"Text is revealed after clicking the word instead after moving the mouse pointer over "
            u"it  [ H ]"_s;
     QTest::newRow("reveal whole line")
-        << u"Label7"_s << Option::RevealWholeLine
+        << SecondaryForm::Options::revealWholeLineLabel << Option::RevealWholeLine
         << u"Whole line of text is revealed instead of only a word  [ W ]"_s;
-    QTest::newRow("hints") << u"Label8"_s << Option::ShowHints
+    QTest::newRow("hints") << SecondaryForm::Options::showHintsLabel << Option::ShowHints
                            << u"Enable/Disable showing this info"_s;
 }
 
 void TestOptionsPanel::leftClick_togglesAndApplies()
 {
-    QFETCH(QString, name);
+    QFETCH(QLatin1StringView, name);
     QFETCH(Option, option);
     QFETCH(QString, hint);
     OptionsPanel panel;
@@ -174,21 +178,27 @@ void TestOptionsPanel::setChecked_setsLookWithoutApplying()
 
 void TestOptionsPanel::swatchClick_choosesItsScheme_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QLatin1StringView>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<ColorScheme::Id>("scheme");
     QTest::addColumn<int>("x");
-    QTest::newRow("White") << u"BoxPanel1"_s << u"White"_s << ColorScheme::Id::White << 10;
-    QTest::newRow("Sepia") << u"BoxPanel2"_s << u"Sepia"_s << ColorScheme::Id::Sepia << 54;
-    QTest::newRow("Gray") << u"BoxPanel3"_s << u"Gray"_s << ColorScheme::Id::Gray << 99;
-    QTest::newRow("Text1") << u"BoxPanel5"_s << u"Text1"_s << ColorScheme::Id::Text1 << 144;
-    QTest::newRow("Text2") << u"BoxPanel6"_s << u"Text2"_s << ColorScheme::Id::Text2 << 189;
-    QTest::newRow("Black") << u"BoxPanel4"_s << u"Black"_s << ColorScheme::Id::Black << 234;
+    QTest::newRow("White") << SecondaryForm::Options::whiteSwatch << u"White"_s
+                           << ColorScheme::Id::White << 10;
+    QTest::newRow("Sepia") << SecondaryForm::Options::sepiaSwatch << u"Sepia"_s
+                           << ColorScheme::Id::Sepia << 54;
+    QTest::newRow("Gray") << SecondaryForm::Options::graySwatch << u"Gray"_s
+                          << ColorScheme::Id::Gray << 99;
+    QTest::newRow("Text1") << SecondaryForm::Options::text1Swatch << u"Text1"_s
+                           << ColorScheme::Id::Text1 << 144;
+    QTest::newRow("Text2") << SecondaryForm::Options::text2Swatch << u"Text2"_s
+                           << ColorScheme::Id::Text2 << 189;
+    QTest::newRow("Black") << SecondaryForm::Options::blackSwatch << u"Black"_s
+                           << ColorScheme::Id::Black << 234;
 }
 
 void TestOptionsPanel::swatchClick_choosesItsScheme()
 {
-    QFETCH(QString, name);
+    QFETCH(QLatin1StringView, name);
     QFETCH(QString, caption);
     QFETCH(ColorScheme::Id, scheme);
     QFETCH(int, x);
@@ -227,7 +237,7 @@ void TestOptionsPanel::close_hidesPanel()
     auto *panel = new OptionsPanel(&practicePanel);
     practicePanel.show();
     panel->openIn(&practicePanel);
-    auto *close = panel->findChild<FlatButton *>(u"FlatButton3"_s);
+    auto *close = panel->findChild<FlatButton *>(SecondaryForm::Options::closeButton);
     QVERIFY(close);
     QCOMPARE(close->geometry(), QRect(103, 175, 74, 25));
     QTest::mouseClick(close, Qt::LeftButton);

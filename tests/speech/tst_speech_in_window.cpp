@@ -7,6 +7,7 @@
 #include "speech/ui/rehearsal_strip.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/object_names.h"
 
 #include "data_home.h"
 #include "numbered_lines.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+using namespace ObjectNames;
 
 namespace {
 
@@ -215,8 +217,8 @@ void TestSpeechInWindow::speechOptions_areChosenUnderTheOptionsPanelAndKept()
     f.window->openOptions();
     QTRY_VERIFY(section->isVisible());
     QCOMPARE(section->geometry().top(), f.window->optionsPanel()->geometry().bottom() + 1);
-    auto *language = section->findChild<QComboBox *>(u"speechLanguage"_s);
-    auto *voice = section->findChild<QComboBox *>(u"speechVoice"_s);
+    auto *language = section->findChild<QComboBox *>(Speech::language);
+    auto *voice = section->findChild<QComboBox *>(Speech::voice);
     const int german = language->findData(u"de"_s);
     QVERIFY(german >= 0);
     language->setCurrentIndex(german);

@@ -3,18 +3,20 @@
 #include "app/ui/amount_track_bar.h"
 #include "widgets/highlight_label.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 namespace {
 
 struct LabelDesign
 {
-    const char16_t *objectName;
+    QLatin1StringView objectName;
     int left;
     int top;
     const char *caption;
@@ -23,22 +25,22 @@ struct LabelDesign
 
 // In mode-index order.
 constexpr LabelDesign modeDesigns[Modes::count] = {
-    {u"Label7", 3, 5, QT_TRANSLATE_NOOP("BottomBar", "Show all"),
+    {Names::showAllLabel, 3, 5, QT_TRANSLATE_NOOP("BottomBar", "Show all"),
      QT_TRANSLATE_NOOP("BottomBar", "Show full text  [ A ]")},
-    {u"Label1", 3, 23, QT_TRANSLATE_NOOP("BottomBar", "First letter"),
+    {Names::firstLetterLabel, 3, 23, QT_TRANSLATE_NOOP("BottomBar", "First letter"),
      QT_TRANSLATE_NOOP("BottomBar", "Show only the first leter of each word  [ F ]")},
-    {u"Label2", 3, 41, QT_TRANSLATE_NOOP("BottomBar", "First letter & blanks"),
+    {Names::firstLetterBlanksLabel, 3, 41, QT_TRANSLATE_NOOP("BottomBar", "First letter & blanks"),
      QT_TRANSLATE_NOOP("BottomBar", "Show the first letter of each word and indicate the length of "
                                     "the word with blanks  [ F ]")},
-    {u"Label9", 3, 60, QT_TRANSLATE_NOOP("BottomBar", "Blanks"),
+    {Names::blanksLabel, 3, 60, QT_TRANSLATE_NOOP("BottomBar", "Blanks"),
      QT_TRANSLATE_NOOP("BottomBar", "Replace some words with blanks  [ L ]")},
-    {u"Label3", 174, 5, QT_TRANSLATE_NOOP("BottomBar", "Cover text"),
+    {Names::coverTextLabel, 174, 5, QT_TRANSLATE_NOOP("BottomBar", "Cover text"),
      QT_TRANSLATE_NOOP("BottomBar", "Cover some words [ C ]")},
-    {u"Label6", 174, 23, QT_TRANSLATE_NOOP("BottomBar", "Beginnings"),
+    {Names::beginningsLabel, 174, 23, QT_TRANSLATE_NOOP("BottomBar", "Beginnings"),
      QT_TRANSLATE_NOOP("BottomBar", "Show the beginning of each line  [ B ]")},
-    {u"Label4", 174, 41, QT_TRANSLATE_NOOP("BottomBar", "Scramble words"),
+    {Names::scrambleWordsLabel, 174, 41, QT_TRANSLATE_NOOP("BottomBar", "Scramble words"),
      QT_TRANSLATE_NOOP("BottomBar", "Scramble each word letters  [ S ]")},
-    {u"Label5", 174, 60, QT_TRANSLATE_NOOP("BottomBar", "Scramble inside"),
+    {Names::scrambleInsideLabel, 174, 60, QT_TRANSLATE_NOOP("BottomBar", "Scramble inside"),
      QT_TRANSLATE_NOOP("BottomBar", "Scramble each word letters but keep the first and the last "
                                     "letter in place  [ S ]")},
 };
@@ -48,14 +50,14 @@ constexpr LabelDesign modeDesigns[Modes::count] = {
 BottomBar::BottomBar(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"Panel3"_s);
+    setObjectName(Names::bottomBar);
     setFixedHeight(barHeight);
     setAttribute(Qt::WA_NoMousePropagation);
 
     for (int i = 0; i < Modes::count; ++i) {
         const LabelDesign &d = modeDesigns[i];
         auto *label = new HighlightLabel(tr(d.caption), this);
-        label->setObjectName(QString::fromUtf16(d.objectName));
+        label->setObjectName(d.objectName);
         label->move(d.left, d.top);
         Hint::set(label, tr(d.hint));
         const int index = i + 1;
@@ -64,7 +66,7 @@ BottomBar::BottomBar(QWidget *parent)
     }
 
     m_spreadLabel = new HighlightLabel(tr("Spread evenly"), this);
-    m_spreadLabel->setObjectName(u"Label10"_s);
+    m_spreadLabel->setObjectName(Names::spreadEvenlyLabel);
     m_spreadLabel->move(330, 6);
     Hint::set(m_spreadLabel, tr("If checked masked words are spread more evenly instead of "
                                 "randomly  [ E ]"));
@@ -72,14 +74,14 @@ BottomBar::BottomBar(QWidget *parent)
 
     // The fourth selection rule shows beside the others.
     m_weakWordsLabel = new HighlightLabel(tr("Weak words first"), this);
-    m_weakWordsLabel->setObjectName(u"weakWordsLabel"_s);
+    m_weakWordsLabel->setObjectName(Names::weakWordsLabel);
     m_weakWordsLabel->move(330, 60);
     Hint::set(m_weakWordsLabel, tr("If checked the words missed or peeked at most lately are "
                                    "masked first  [ K ]"));
     connect(m_weakWordsLabel, &HighlightLabel::pressed, this, &BottomBar::weakWordsPressed);
 
     m_trackBar = new AmountTrackBar(this);
-    m_trackBar->setObjectName(u"TrackBar1"_s);
+    m_trackBar->setObjectName(Names::amountTrackBar);
     m_trackBar->setGeometry(330, 32, 151, 20);
     Hint::set(m_trackBar, tr("Amount of the effect  [ Left, Right ]"));
 }

@@ -1,15 +1,17 @@
 #include "app/ui/hint_bubble.h"
 
 #include "widgets/chrome_palette.h"
+#include "widgets/object_names.h"
 
 #include <QFontMetrics>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::SecondaryForm;
 
 HintBubble::HintBubble(QWidget *parent)
     : QLabel(parent)
 {
-    setObjectName(u"Panel4"_s);
+    setObjectName(Names::hintBubble);
     QFont bubbleFont(u"Courier New"_s);
     bubbleFont.setStyleHint(QFont::TypeWriter);
     bubbleFont.setPixelSize(13);

@@ -35,6 +35,7 @@
 #include "widgets/chrome_palette.h"
 #include "widgets/highlight_label.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 #include "widgets/picture_button.h"
 
 #include <QApplication>
@@ -53,6 +54,7 @@
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 namespace {
 
@@ -70,7 +72,7 @@ constexpr int panelBottomGap = designHeight - 43 - 509;
 MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"Form1"_s);
+    setObjectName(Names::window);
     setWindowTitle(tr("Versalo"));
     setWindowFlag(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -108,7 +110,7 @@ MainWindow::~MainWindow()
 void MainWindow::buildChrome()
 {
     m_titlePicture = new PictureButton(u":/icons/title.svg"_s, QSize(175, 21), this);
-    m_titlePicture->setObjectName(u"Image2"_s);
+    m_titlePicture->setObjectName(Names::titlePicture);
     m_titlePicture->setPassive(true);
     m_titlePicture->setCursor(Qt::ArrowCursor);
 
@@ -117,33 +119,39 @@ void MainWindow::buildChrome()
     struct ToolDesign
     {
         PictureButton **button;
-        const char16_t *objectName;
+        QLatin1StringView objectName;
         const char16_t *svg;
         int size;
         QString hint;
     };
     const ToolDesign tools[] = {
-        {&m_closeButton, u"Image3", u":/icons/close.svg", 28, tr("Close the application")},
-        {&m_fontLarger, u"Image4", u":/icons/font_larger.svg", 32, tr("Increase font    [ + ]")},
-        {&m_fontSmaller, u"Image5", u":/icons/font_smaller.svg", 32, tr("Decrease font  [ - ]")},
-        {&m_quickRevealButton, u"Image10", u":/icons/quick_reveal.svg", 32,
+        {&m_closeButton, Names::closePicture, u":/icons/close.svg", 28,
+         tr("Close the application")},
+        {&m_fontLarger, Names::fontLargerPicture, u":/icons/font_larger.svg", 32,
+         tr("Increase font    [ + ]")},
+        {&m_fontSmaller, Names::fontSmallerPicture, u":/icons/font_smaller.svg", 32,
+         tr("Decrease font  [ - ]")},
+        {&m_quickRevealButton, Names::quickRevealPicture, u":/icons/quick_reveal.svg", 32,
          tr("Quickly reveal the text while the mouse is down   [Space]")},
-        {&m_collectionButton, u"Image6", u":/icons/collection.svg", 32,
+        {&m_collectionButton, Names::collectionPicture, u":/icons/collection.svg", 32,
          tr("Show available texts in collection")},
-        {&m_addTextButton, u"Image7", u":/icons/add_text.svg", 32,
+        {&m_addTextButton, Names::addTextPicture, u":/icons/add_text.svg", 32,
          tr("Add new text to the collection from the clipboard")},
-        {&m_editTextButton, u"Image8", u":/icons/edit_text.svg", 32, tr("Edit the current text")},
-        {&m_helpButton, u"Image9", u":/icons/info.svg", 32, tr("Info and keyboard shortcuts")},
-        {&m_optionsButton, u"Image11", u":/icons/options.svg", 32, tr("Display options")},
-        {&m_bottomBarToggle, u"Image12", u":/icons/toggle_bar.svg", 32,
+        {&m_editTextButton, Names::editTextPicture, u":/icons/edit_text.svg", 32,
+         tr("Edit the current text")},
+        {&m_helpButton, Names::helpPicture, u":/icons/info.svg", 32,
+         tr("Info and keyboard shortcuts")},
+        {&m_optionsButton, Names::optionsPicture, u":/icons/options.svg", 32,
+         tr("Display options")},
+        {&m_bottomBarToggle, Names::bottomBarPicture, u":/icons/toggle_bar.svg", 32,
          tr("Show/Hide the toolbar  [Enter]")},
-        {&m_resizeGrip, u"Image13", u":/icons/resize_grip.svg", 16,
+        {&m_resizeGrip, Names::resizeGripPicture, u":/icons/resize_grip.svg", 16,
          tr("Drag to resize the window")},
     };
     for (const ToolDesign &tool : tools) {
         auto *button =
             new PictureButton(QString::fromUtf16(tool.svg), QSize(tool.size, tool.size), this);
-        button->setObjectName(QString::fromUtf16(tool.objectName));
+        button->setObjectName(tool.objectName);
         Hint::set(button, tool.hint);
         *tool.button = button;
     }

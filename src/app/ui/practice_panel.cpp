@@ -5,16 +5,18 @@
 #include "practice/ui/line_number_column.h"
 #include "practice/ui/practice_view.h"
 #include "practice/ui/reveal_bubble.h"
+#include "widgets/object_names.h"
 #include "widgets/view_scroll_bar.h"
 
 #include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 PracticePanel::PracticePanel(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"Panel1"_s);
+    setObjectName(Names::practicePanel);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -25,7 +27,7 @@ PracticePanel::PracticePanel(QWidget *parent)
     m_lineNumbers = new LineNumberColumn(this);
     m_view = new PracticeView(this);
     m_scrollBar = new ViewScrollBar(this);
-    m_scrollBar->setObjectName(u"ScrollBar1"_s);
+    m_scrollBar->setObjectName(Names::scrollBar);
     m_scrollBar->hide();
     m_bottomBar = new BottomBar(this);
     m_bubble = new RevealBubble(this);

@@ -2,6 +2,7 @@
 
 #include "widgets/chrome_palette.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 #include "widgets/picture_button.h"
 
 #include <QLabel>
@@ -9,11 +10,12 @@
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 TitleStrip::TitleStrip(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"UPanel1"_s);
+    setObjectName(Names::titleStrip);
     setFixedHeight(stripHeight);
     setAttribute(Qt::WA_NoMousePropagation);
     QFont stripFont(u"Courier New"_s);
@@ -21,12 +23,12 @@ TitleStrip::TitleStrip(QWidget *parent)
     setFont(stripFont);
 
     m_export = new PictureButton(u":/icons/export_html.svg"_s, QSize(16, 16), this);
-    m_export->setObjectName(u"Image14"_s);
+    m_export->setObjectName(Names::exportPicture);
     m_export->move(0, 0);
     Hint::set(m_export, tr("Save current view as a html file"));
 
     m_counter = new QLabel(this);
-    m_counter->setObjectName(u"Label8"_s);
+    m_counter->setObjectName(Names::wordCounter);
     m_counter->setTextFormat(Qt::PlainText);
     m_counter->setFont(stripFont);
     QPalette pal = m_counter->palette();

@@ -4,6 +4,7 @@
 #include "collection/ui/collection_item_delegate.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QAbstractProxyModel>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::SecondaryForm::Collection;
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr int stripHeight = 91;
 CollectionBrowser::CollectionBrowser(QWidget *parent)
     : DarkPanel(parent)
 {
-    setObjectName(u"Panel6"_s);
+    setObjectName(Names::panel);
     resize(706, 509);
 
     m_gesture = new ListClickGesture(this);
@@ -32,7 +34,7 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     connect(m_gesture, &ListClickGesture::editRequested, this, &CollectionBrowser::editRequested);
 
     m_list = new QListView(this);
-    m_list->setObjectName(u"UListBox1"_s);
+    m_list->setObjectName(Names::list);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFont(pixelFont(u"Arial"_s, 16));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -57,10 +59,10 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_list->viewport()->installEventFilter(this);
 
     m_bottomStrip = makeStrip();
-    m_bottomStrip->setObjectName(u"Panel7"_s);
+    m_bottomStrip->setObjectName(Names::bottomStrip);
 
     m_helpLines = new QLabel(m_bottomStrip);
-    m_helpLines->setObjectName(u"Memo1"_s);
+    m_helpLines->setObjectName(Names::helpLines);
     m_helpLines->setTextFormat(Qt::PlainText);
     m_helpLines->setText(tr("Click - load  text") % u'\n' % tr("Doubleclick - edit  text") % u'\n' %
                          tr("Ctrl click - select multiple items"));
@@ -71,12 +73,12 @@ CollectionBrowser::CollectionBrowser(QWidget *parent)
     m_helpLines->setGeometry(6, 6, 248, 51);
     m_helpLines->setEnabled(false);
 
-    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton5"_s, tr("Close"),
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, Names::closeButton, tr("Close"),
                                        QRect(3, 59, 104, 25), m_bottomStrip);
     m_deleteButton =
-        FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton4"_s, tr("Delete selected"),
+        FlatButton::create(FlatButton::Look::OnStrip, Names::deleteButton, tr("Delete selected"),
                            QRect(114, 59, 104, 25), m_bottomStrip);
-    m_saveButton = FlatButton::create(FlatButton::Look::OnStrip, u"saveAsFilesButton"_s,
+    m_saveButton = FlatButton::create(FlatButton::Look::OnStrip, Names::saveAsFilesButton,
                                       tr("Save as files"), QRect(225, 59, 104, 25), m_bottomStrip);
     connect(m_saveButton, &FlatButton::clicked, this, &CollectionBrowser::saveRequested);
     // Close leaves a load that a click has just started to run its course.

@@ -4,6 +4,7 @@
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::SecondaryForm::Editor;
 
 namespace {
 
@@ -50,23 +52,23 @@ TextEditor::TextEditor(QWidget *parent)
     : DarkPanel(parent)
 {
     // Named after the form that first held it; the practice panel is "Panel1" as well.
-    setObjectName(u"Form2Panel1"_s);
+    setObjectName(Names::panel);
     resize(236, 562);
 
     m_buttonBar = makeStrip();
-    m_buttonBar->setObjectName(u"Panel5"_s);
-    m_acceptButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton1"_s, tr("Accept"),
-                                        QRect(2, 4, 74, 25), m_buttonBar);
-    m_cancelButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton2"_s, tr("Cancel"),
-                                        QRect(85, 4, 74, 25), m_buttonBar);
+    m_buttonBar->setObjectName(Names::buttonBar);
+    m_acceptButton = FlatButton::create(FlatButton::Look::OnStrip, Names::acceptButton,
+                                        tr("Accept"), QRect(2, 4, 74, 25), m_buttonBar);
+    m_cancelButton = FlatButton::create(FlatButton::Look::OnStrip, Names::cancelButton,
+                                        tr("Cancel"), QRect(85, 4, 74, 25), m_buttonBar);
     connect(m_acceptButton, &FlatButton::clicked, this, &TextEditor::accepted);
     connect(m_cancelButton, &FlatButton::clicked, this, &TextEditor::cancelled);
 
-    m_titleLabel = makeLabel(u"Label1"_s, tr("Title:"), QPoint(3, 42), this);
-    m_textLabel = makeLabel(u"Label2"_s, tr("Text:"), QPoint(3, 93), this);
+    m_titleLabel = makeLabel(Names::titleCaption, tr("Title:"), QPoint(3, 42), this);
+    m_textLabel = makeLabel(Names::textCaption, tr("Text:"), QPoint(3, 93), this);
 
     m_titleField = new QLineEdit(this);
-    m_titleField->setObjectName(u"UEdit1"_s);
+    m_titleField->setObjectName(Names::titleField);
     m_titleField->setFrame(false);
     m_titleField->setFont(pixelFont(u"Arial"_s, 13));
     paintDark(m_titleField, ChromePalette::panel);
@@ -78,10 +80,10 @@ TextEditor::TextEditor(QWidget *parent)
     });
 
     m_textBox = new QWidget(this);
-    m_textBox->setObjectName(u"Panel3"_s);
+    m_textBox->setObjectName(Names::textBox);
 
     m_textArea = new QPlainTextEdit(m_textBox);
-    m_textArea->setObjectName(u"RichView1"_s);
+    m_textArea->setObjectName(Names::textArea);
     m_textArea->setFrameShape(QFrame::NoFrame);
     m_textArea->setFont(pixelFont(u"Arial"_s, 13));
     m_textArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -92,7 +94,7 @@ TextEditor::TextEditor(QWidget *parent)
     m_textArea->viewport()->installEventFilter(this);
 
     m_scrollBar = new FlatScrollBar(m_textBox);
-    m_scrollBar->setObjectName(u"ScrollBar1"_s);
+    m_scrollBar->setObjectName(Names::scrollBar);
     m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
     m_scrollBar->hide();
 

@@ -3,6 +3,7 @@
 #include "build_info.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QDesktopServices>
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::AboutForm;
 
 namespace {
 QRect inClient(int x, int y, int w, int h)
@@ -25,16 +27,16 @@ AboutDialog::AboutDialog(QWidget *parent)
     : FramelessDialog(Qt::black, parent)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
-    setObjectName(u"Form4"_s);
+    setObjectName(Names::window);
     setFixedSize(clientWidth + 2 * rim, clientHeight + 2 * rim);
 
     auto *logo = new QSvgWidget(u":/dialogs/about/logo.svg"_s, this);
-    logo->setObjectName(u"Image1"_s);
+    logo->setObjectName(Names::logo);
     logo->setGeometry(inClient(4, 3, 47, 44));
     m_logo = logo;
 
     m_nameLabel = new QLabel(QString::fromUtf8(BuildInfo::applicationTitle), this);
-    m_nameLabel->setObjectName(u"Label1"_s);
+    m_nameLabel->setObjectName(Names::nameLabel);
     m_nameLabel->setFont(pixelFont(u"Arial"_s, 16));
     m_nameLabel->setStyleSheet(
         u"color: %1; background: transparent;"_s.arg(ChromePalette::css(ChromePalette::aboutText)));
@@ -42,7 +44,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     m_nameLabel->move(inClient(51, 3, 0, 0).topLeft());
 
     m_linkLabel = new QLabel(QString::fromUtf8(BuildInfo::aboutLinkText), this);
-    m_linkLabel->setObjectName(u"Label2"_s);
+    m_linkLabel->setObjectName(Names::linkLabel);
     QFont linkFont = pixelFont(u"Arial"_s, 11);
     linkFont.setUnderline(true);
     m_linkLabel->setFont(linkFont);
@@ -54,7 +56,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     m_linkLabel->move(inClient(201, 3, 0, 0).topLeft());
     m_linkLabel->installEventFilter(this);
 
-    m_closeButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton1"_s, tr("Close"),
+    m_closeButton = FlatButton::create(FlatButton::Look::OnDialog, Names::closeButton, tr("Close"),
                                        inClient(231, 101, 75, 25), this);
     connect(m_closeButton, &FlatButton::clicked, this, &AboutDialog::reject);
 }

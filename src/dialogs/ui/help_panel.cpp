@@ -6,6 +6,7 @@
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/flat_scroll_bar.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QEvent>
@@ -13,33 +14,34 @@
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::SecondaryForm::Help;
 
 HelpPanel::HelpPanel(QWidget *parent)
     : DarkPanel(parent)
 {
-    setObjectName(u"Panel8"_s);
+    setObjectName(Names::panel);
     resize(433, 562);
 
     m_bar = new QWidget(this);
-    m_bar->setObjectName(u"Panel9"_s);
+    m_bar->setObjectName(Names::buttonBar);
     m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(
-        u"#Panel9 { background: %1; }"_s.arg(ChromePalette::css(ChromePalette::strip)));
-    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton6"_s, tr("Close"),
+    m_bar->setStyleSheet(u"#%1 { background: %2; }"_s.arg(
+        Names::buttonBar, ChromePalette::css(ChromePalette::strip)));
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, Names::closeButton, tr("Close"),
                                        QRect(3, 5, 74, 25), m_bar);
-    m_aboutButton = FlatButton::create(FlatButton::Look::OnStrip, u"FlatButton7"_s, tr("About"),
+    m_aboutButton = FlatButton::create(FlatButton::Look::OnStrip, Names::aboutButton, tr("About"),
                                        QRect(83, 5, 74, 25), m_bar);
     connect(m_closeButton, &FlatButton::clicked, this, &HelpPanel::closePanel);
     connect(m_aboutButton, &FlatButton::clicked, this, &HelpPanel::showAbout);
 
     m_view = new HelpView(this);
-    m_view->setObjectName(u"RichView2"_s);
+    m_view->setObjectName(Names::view);
     m_view->setFont(pixelFont(u"Courier New"_s, 13));
     m_view->setColors(ChromePalette::silver, ChromePalette::panel);
     m_view->setText(helpLines().join(u"\r\n"_s));
 
     m_scrollBar = new FlatScrollBar(this);
-    m_scrollBar->setObjectName(u"ScrollBar2"_s);
+    m_scrollBar->setObjectName(Names::scrollBar);
     m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
     m_scrollBar->setSingleStep(1);
 

@@ -3,6 +3,7 @@
 #include "dialogs/dialog_message.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MessageForm;
 
 namespace {
 constexpr int dialogWidth = 198;
@@ -57,12 +59,12 @@ QString breakableWords(const QString &message, const QFontMetrics &metrics, int 
 MessageDialog::MessageDialog(QWidget *parent)
     : FramelessDialog(ChromePalette::silver, parent)
 {
-    setObjectName(u"Form3"_s);
+    setObjectName(Names::window);
     setFixedSize(dialogWidth, dialogHeight);
     setFocusPolicy(Qt::StrongFocus);
 
     m_messageLabel = new QLabel(this);
-    m_messageLabel->setObjectName(u"ULabel1"_s);
+    m_messageLabel->setObjectName(Names::message);
     m_messageLabel->setGeometry(designLabel);
     m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_messageLabel->setWordWrap(true);
@@ -70,9 +72,9 @@ MessageDialog::MessageDialog(QWidget *parent)
     m_messageLabel->setFont(pixelFont(u"Arial"_s, 13));
     m_messageLabel->setStyleSheet(u"color: white; background: transparent;"_s);
 
-    m_firstButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton1"_s, QString(),
+    m_firstButton = FlatButton::create(FlatButton::Look::OnDialog, Names::firstButton, QString(),
                                        QRect(62, buttonTop, 60, 25), this);
-    m_secondButton = FlatButton::create(FlatButton::Look::OnDialog, u"FlatButton2"_s, QString(),
+    m_secondButton = FlatButton::create(FlatButton::Look::OnDialog, Names::secondButton, QString(),
                                         QRect(131, buttonTop, 60, 25), this);
     m_firstButton->setText(tr("Ok"));
     m_secondButton->setText(tr("Cancel"));

@@ -2,15 +2,17 @@
 
 #include "practice/view_metrics.h"
 #include "widgets/chrome_palette.h"
+#include "widgets/object_names.h"
 
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 LineNumberColumn::LineNumberColumn(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"RichView2"_s);
+    setObjectName(Names::lineNumberColumn);
     setFixedWidth(columnWidth);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);

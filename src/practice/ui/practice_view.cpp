@@ -2,6 +2,7 @@
 
 #include "practice/format_marks.h"
 #include "practice/practice_session.h"
+#include "widgets/object_names.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 namespace {
 
@@ -39,7 +41,7 @@ constexpr qsizetype layoutCacheLimit = 5000;
 PracticeView::PracticeView(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"RichView1"_s);
+    setObjectName(Names::practiceView);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);

@@ -1,14 +1,16 @@
 #include "practice/ui/reveal_bubble.h"
+#include "widgets/object_names.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::MainForm;
 
 RevealBubble::RevealBubble(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"BoxPanel1"_s);
+    setObjectName(Names::revealBubble);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();

@@ -1,19 +1,21 @@
 #include "progress/ui/progress_options_section.h"
+#include "widgets/object_names.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Progress;
 
 ProgressOptionsSection::ProgressOptionsSection(QWidget *parent)
     : AttachedSection(sectionHeight, parent)
 {
-    setObjectName(u"progressOptions"_s);
+    setObjectName(Names::optionsSection);
     m_weakWordsFirst = new QCheckBox(tr("Weak words first"), this);
-    m_weakWordsFirst->setObjectName(u"weakWordsFirst"_s);
+    m_weakWordsFirst->setObjectName(Names::weakWordsFirst);
     m_raiseAmount = new QCheckBox(tr("Raise the amount after 95 % or more"), this);
-    m_raiseAmount->setObjectName(u"raiseAmount"_s);
+    m_raiseAmount->setObjectName(Names::raiseAmount);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(9, 4, 9, 4);

@@ -3,6 +3,7 @@
 #include "progress/progress_captions.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Progress;
 
 namespace {
 
@@ -34,13 +36,13 @@ const QColor weakColor(230, 80, 60);
 ProgressPanel::ProgressPanel(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"progressPanel"_s);
+    setObjectName(Names::panel);
     setFocusPolicy(Qt::StrongFocus);
     m_forgetButton =
-        FlatButton::create(FlatButton::Look::OnStrip, u"forgetHistoryButton"_s,
+        FlatButton::create(FlatButton::Look::OnStrip, Names::forgetHistoryButton,
                            tr("Forget this text's history"), QRect(0, 0, 190, 24), this);
-    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"closeProgressButton"_s,
-                                       tr("Close"), QRect(0, 0, 80, 24), this);
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, Names::closeButton, tr("Close"),
+                                       QRect(0, 0, 80, 24), this);
     connect(m_forgetButton, &FlatButton::clicked, this, &ProgressPanel::forgetRequested);
     connect(m_closeButton, &FlatButton::clicked, this, &ProgressPanel::closeRequested);
 }

@@ -1,5 +1,6 @@
 #include "progress/ui/self_grade_prompt.h"
 
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QApplication>
@@ -7,11 +8,12 @@
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Progress;
 
 SelfGradePrompt::SelfGradePrompt(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"selfGradePrompt"_s);
+    setObjectName(Names::selfGradePrompt);
     hide();
 }
 

@@ -1,10 +1,12 @@
 #include "recite/ui/aloud_strip.h"
 
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Recite;
 
 namespace {
 
@@ -18,11 +20,11 @@ constexpr int stopWidth = 74;
 AloudStrip::AloudStrip(QWidget *view)
     : FootStrip(view)
 {
-    setObjectName(u"aloudStrip"_s);
+    setObjectName(Names::aloudStrip);
     m_status = new QLabel(this);
-    m_status->setObjectName(u"aloudStatus"_s);
+    m_status->setObjectName(Names::aloudStatus);
     m_heard = new QLabel(this);
-    m_heard->setObjectName(u"aloudHeard"_s);
+    m_heard->setObjectName(Names::aloudHeard);
     for (auto [label, color] : {std::pair{m_status, statusColor}, std::pair{m_heard, heardColor}}) {
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, color);
@@ -31,7 +33,7 @@ AloudStrip::AloudStrip(QWidget *view)
     QFont heardFont = m_heard->font();
     heardFont.setPixelSize(16);
     m_heard->setFont(heardFont);
-    m_stop = FlatButton::create(FlatButton::Look::OnStrip, u"aloudStop"_s, tr("Stop"),
+    m_stop = FlatButton::create(FlatButton::Look::OnStrip, Names::aloudStop, tr("Stop"),
                                 QRect(0, 0, stopWidth, 25), this);
     m_stop->setFocusPolicy(Qt::NoFocus);
     connect(m_stop, &FlatButton::clicked, this, &AloudStrip::stopRequested);

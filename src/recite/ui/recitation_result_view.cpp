@@ -5,6 +5,7 @@
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Recite;
 
 namespace {
 constexpr int stripHeight = 33;
@@ -42,7 +44,7 @@ QString elapsed(std::chrono::milliseconds time)
 RecitationResultView::RecitationResultView(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"RecitationResultView"_s);
+    setObjectName(Names::resultView);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -51,11 +53,11 @@ RecitationResultView::RecitationResultView(QWidget *parent)
     QPalette palette = m_strip->palette();
     palette.setColor(QPalette::Window, ChromePalette::strip);
     m_strip->setPalette(palette);
-    m_retryButton = FlatButton::create(FlatButton::Look::OnStrip, u"RetryMissesButton"_s,
+    m_retryButton = FlatButton::create(FlatButton::Look::OnStrip, Names::retryMissesButton,
                                        tr("Retry the misses"), QRect(2, 4, 124, 25), m_strip);
-    m_againButton = FlatButton::create(FlatButton::Look::OnStrip, u"ReciteAgainButton"_s,
+    m_againButton = FlatButton::create(FlatButton::Look::OnStrip, Names::reciteAgainButton,
                                        tr("Recite again"), QRect(132, 4, 104, 25), m_strip);
-    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"CloseResultButton"_s,
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, Names::closeResultButton,
                                        tr("Close"), QRect(242, 4, 74, 25), m_strip);
     Hint::set(m_retryButton, tr("Blanks with exactly the missing and wrong words hidden  [Enter]"));
     Hint::set(m_againButton, tr("Back to the recite panel  [T]"));
@@ -64,7 +66,7 @@ RecitationResultView::RecitationResultView(QWidget *parent)
     connect(m_againButton, &FlatButton::clicked, this, &RecitationResultView::reciteAgainRequested);
     connect(m_closeButton, &FlatButton::clicked, this, &RecitationResultView::closeRequested);
     m_summary = new QLabel(m_strip);
-    m_summary->setObjectName(u"ResultSummary"_s);
+    m_summary->setObjectName(Names::resultSummary);
     m_summary->setFont(pixelFont(u"Arial"_s, 13));
     m_summary->setStyleSheet(u"color: white; background: transparent;"_s);
     Hint::set(m_summary, tr("Ctrl+C copies the result"));

@@ -2,6 +2,7 @@
 
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
+#include "widgets/object_names.h"
 #include "widgets/option_label.h"
 #include "widgets/pixel_font.h"
 
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Recite;
 
 namespace {
 // A first letter keyed wrongly: the word shows in full, in this colour.
@@ -53,20 +55,20 @@ bool isCheckKey(const QKeyEvent *key)
 RecitePanel::RecitePanel(QWidget *parent)
     : DarkPanel(parent)
 {
-    setObjectName(u"RecitePanel"_s);
+    setObjectName(Names::panel);
 
     m_buttonBar = makeStrip();
-    m_checkButton = FlatButton::create(FlatButton::Look::OnStrip, u"CheckButton"_s, tr("Check"),
+    m_checkButton = FlatButton::create(FlatButton::Look::OnStrip, Names::checkButton, tr("Check"),
                                        QRect(2, 4, 74, 25), m_buttonBar);
-    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, u"CloseButton"_s, tr("Close"),
+    m_closeButton = FlatButton::create(FlatButton::Look::OnStrip, Names::closeButton, tr("Close"),
                                        QRect(85, 4, 74, 25), m_buttonBar);
     connect(m_checkButton, &FlatButton::clicked, this, &RecitePanel::checkRequested);
     connect(m_closeButton, &FlatButton::clicked, this, &RecitePanel::closeRequested);
-    m_aloudButton = FlatButton::create(FlatButton::Look::OnStrip, u"AloudButton"_s,
+    m_aloudButton = FlatButton::create(FlatButton::Look::OnStrip, Names::aloudButton,
                                        tr("Recite aloud"), QRect(0, 4, 96, 25), m_buttonBar);
     m_recordingButton =
-        FlatButton::create(FlatButton::Look::OnStrip, u"RecordingButton"_s, tr("From a recording"),
-                           QRect(0, 4, 120, 25), m_buttonBar);
+        FlatButton::create(FlatButton::Look::OnStrip, Names::recordingButton,
+                           tr("From a recording"), QRect(0, 4, 120, 25), m_buttonBar);
     connect(m_aloudButton, &FlatButton::clicked, this, &RecitePanel::aloudRequested);
     connect(m_recordingButton, &FlatButton::clicked, this, &RecitePanel::recordingRequested);
 
@@ -81,25 +83,25 @@ RecitePanel::RecitePanel(QWidget *parent)
         });
         return label;
     };
-    m_freeTyping = option(u"FreeTypingLabel"_s, tr("Free typing"),
+    m_freeTyping = option(Names::freeTypingLabel, tr("Free typing"),
                           [this] { setStyle(ReciteStyle::FreeTyping); });
-    m_firstLetterStyle = option(u"FirstLettersLabel"_s, tr("First letters"),
+    m_firstLetterStyle = option(Names::firstLettersLabel, tr("First letters"),
                                 [this] { setStyle(ReciteStyle::FirstLetters); });
-    m_gist = option(u"GistLabel"_s, tr("Gist"), [this] {
+    m_gist = option(Names::gistLabel, tr("Gist"), [this] {
         m_strictness = Strictness::Gist;
         restart();
     });
-    m_exact = option(u"ExactLabel"_s, tr("Exact"), [this] {
+    m_exact = option(Names::exactLabel, tr("Exact"), [this] {
         m_strictness = Strictness::Exact;
         restart();
     });
-    m_strictLabel = option(u"StrictLabel"_s, tr("Strict"), [this] {
+    m_strictLabel = option(Names::strictLabel, tr("Strict"), [this] {
         m_strict = !m_strict;
         restart();
     });
 
     m_instruction = makeLabel(QString(), this);
-    m_instruction->setObjectName(u"InstructionLabel"_s);
+    m_instruction->setObjectName(Names::instructionLabel);
     m_fromLabel = makeLabel(tr("From line"), this);
     m_toLabel = makeLabel(tr("to line"), this);
     for (QSpinBox **box : {&m_fromLine, &m_toLine}) {
@@ -114,11 +116,11 @@ RecitePanel::RecitePanel(QWidget *parent)
                 restart();
         });
     }
-    m_fromLine->setObjectName(u"FromLineBox"_s);
-    m_toLine->setObjectName(u"ToLineBox"_s);
+    m_fromLine->setObjectName(Names::fromLineBox);
+    m_toLine->setObjectName(Names::toLineBox);
 
     m_textArea = new QPlainTextEdit(this);
-    m_textArea->setObjectName(u"ReciteTextArea"_s);
+    m_textArea->setObjectName(Names::textArea);
     m_textArea->setFrameShape(QFrame::NoFrame);
     m_textArea->setFont(pixelFont(u"Arial"_s, 15));
     m_textArea->setTabChangesFocus(true);

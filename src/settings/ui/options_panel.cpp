@@ -4,49 +4,52 @@
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
+#include "widgets/object_names.h"
 #include "widgets/option_label.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::SecondaryForm::Options;
 
 namespace {
 
 struct LabelSpec
 {
     OptionsPanel::Option option;
-    const char *objectName;
+    QLatin1StringView objectName;
     int y;
 };
 
 constexpr LabelSpec labelSpecs[] = {
-    {OptionsPanel::Option::LineNumbers, "Label3", 44},
-    {OptionsPanel::Option::Bold, "Label4", 63},
-    {OptionsPanel::Option::Italic, "Label5", 83},
-    {OptionsPanel::Option::RevealOnClick, "Label6", 102},
-    {OptionsPanel::Option::RevealWholeLine, "Label7", 122},
-    {OptionsPanel::Option::ShowHints, "Label8", 149},
+    {OptionsPanel::Option::LineNumbers, Names::lineNumbersLabel, 44},
+    {OptionsPanel::Option::Bold, Names::boldLabel, 63},
+    {OptionsPanel::Option::Italic, Names::italicLabel, 83},
+    {OptionsPanel::Option::RevealOnClick, Names::revealOnClickLabel, 102},
+    {OptionsPanel::Option::RevealWholeLine, Names::revealWholeLineLabel, 122},
+    {OptionsPanel::Option::ShowHints, Names::showHintsLabel, 149},
 };
 
 // Swatch places and names follow the schemes' order in ColorScheme::all().
 constexpr int swatchX[] = {10, 54, 99, 144, 189, 234};
-constexpr const char *swatchNames[] = {"BoxPanel1", "BoxPanel2", "BoxPanel3",
-                                       "BoxPanel5", "BoxPanel6", "BoxPanel4"};
+constexpr QLatin1StringView swatchNames[] = {Names::whiteSwatch, Names::sepiaSwatch,
+                                             Names::graySwatch,  Names::text1Swatch,
+                                             Names::text2Swatch, Names::blackSwatch};
 
 } // namespace
 
 OptionsPanel::OptionsPanel(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(u"Panel2"_s);
+    setObjectName(Names::panel);
     setFixedSize(285, 205);
     hide();
 
     const auto &schemes = ColorScheme::all();
     for (std::size_t i = 0; i < schemes.size(); ++i) {
         auto *swatch = new ColorSwatch(schemes[i], this);
-        swatch->setObjectName(QLatin1StringView(swatchNames[i]));
+        swatch->setObjectName(swatchNames[i]);
         swatch->move(swatchX[i], 5);
         Hint::set(swatch, tr("Set color scheme"));
         const ColorScheme::Id id = schemes[i].id;
@@ -72,7 +75,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     };
     for (std::size_t i = 0; i < std::size(labelSpecs); ++i) {
         auto *label = new OptionLabel(captions[i], this);
-        label->setObjectName(QLatin1StringView(labelSpecs[i].objectName));
+        label->setObjectName(labelSpecs[i].objectName);
         label->move(9, labelSpecs[i].y);
         Hint::set(label, hints[i]);
         const Option option = labelSpecs[i].option;
@@ -82,7 +85,7 @@ OptionsPanel::OptionsPanel(QWidget *parent)
     }
 
     auto *closeButton = new FlatButton(tr("Close"), this);
-    closeButton->setObjectName(u"FlatButton3"_s);
+    closeButton->setObjectName(Names::closeButton);
     closeButton->setGeometry(103, 175, 74, 25);
     closeButton->setFaceColor(ChromePalette::face);
     closeButton->setDownColor(ChromePalette::face);

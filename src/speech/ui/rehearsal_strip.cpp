@@ -1,6 +1,7 @@
 #include "speech/ui/rehearsal_strip.h"
 
 #include "widgets/chrome_palette.h"
+#include "widgets/object_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Speech;
 
 namespace {
 
@@ -35,7 +37,7 @@ QString lineList(const QList<int> &lines)
 RehearsalStrip::RehearsalStrip(QWidget *view)
     : FootStrip(view)
 {
-    setObjectName(u"rehearsalStrip"_s);
+    setObjectName(Names::rehearsalStrip);
     setAttribute(Qt::WA_StyledBackground, false);
     // Its own small face, not the text's font it lies on.
     QFont stripFont(u"Arial"_s);
@@ -52,23 +54,23 @@ RehearsalStrip::RehearsalStrip(QWidget *view)
     setPalette(palette);
 
     m_role = new QComboBox(this);
-    m_role->setObjectName(u"rehearsalRole"_s);
+    m_role->setObjectName(Names::rehearsalRole);
     // Long names must not push the other options out of the strip.
     m_role->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_role->setMinimumContentsLength(roleNameLength);
     m_chunk = new QComboBox(this);
-    m_chunk->setObjectName(u"rehearsalChunk"_s);
+    m_chunk->setObjectName(Names::rehearsalChunk);
     for (int size : RehearsalRun::chunkSizes)
         m_chunk->addItem(size == 1 ? tr("1 line") : tr("%1 lines").arg(size), size);
     m_backwards = new QCheckBox(tr("Backwards"), this);
-    m_backwards->setObjectName(u"rehearsalBackwards"_s);
+    m_backwards->setObjectName(Names::rehearsalBackwards);
     m_fromTop = new QCheckBox(tr("From the top line"), this);
-    m_fromTop->setObjectName(u"rehearsalFromTop"_s);
+    m_fromTop->setObjectName(Names::rehearsalFromTop);
     m_fromTop->setChecked(true);
     m_readCue = new QCheckBox(tr("Read the cue aloud"), this);
-    m_readCue->setObjectName(u"rehearsalReadCue"_s);
+    m_readCue->setObjectName(Names::rehearsalReadCue);
     m_status = new QLabel(this);
-    m_status->setObjectName(u"rehearsalStatus"_s);
+    m_status->setObjectName(Names::rehearsalStatus);
 
     auto *options = new QHBoxLayout;
     options->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "speech/ui/speech_options_section.h"
 
 #include "speech/espeak_synthesis.h"
+#include "widgets/object_names.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,18 +10,19 @@
 #include <QSpinBox>
 
 using namespace Qt::StringLiterals;
+namespace Names = ObjectNames::Speech;
 
 SpeechOptionsSection::SpeechOptionsSection(QWidget *parent)
     : AttachedSection(sectionHeight, parent)
 {
-    setObjectName(u"speechOptions"_s);
+    setObjectName(Names::optionsSection);
 
     m_language = new QComboBox(this);
-    m_language->setObjectName(u"speechLanguage"_s);
+    m_language->setObjectName(Names::language);
     m_voice = new QComboBox(this);
-    m_voice->setObjectName(u"speechVoice"_s);
+    m_voice->setObjectName(Names::voice);
     m_rate = new QSpinBox(this);
-    m_rate->setObjectName(u"speechRate"_s);
+    m_rate->setObjectName(Names::rate);
     m_rate->setRange(SpeechOptions::minimumRate, SpeechOptions::maximumRate);
     m_rate->setSingleStep(25);
     m_rate->setSuffix(tr(" words a minute"));
