@@ -17,17 +17,16 @@
 #include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
+#include "next_modal.h"
 #include "numbered_lines.h"
 #include "start_window.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -413,9 +412,7 @@ void TestDisplayOptions::export_throughTheDialogAddsTheSuffix()
     QVERIFY(window);
     const QString stem = home.path(u"chosen"_s);
     bool answered = false;
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    NextModal<QFileDialog> answer([&](QFileDialog *dialog) {
         QCOMPARE(dialog->nameFilters(), QStringList{u"Html files (*.htm)"_s});
         dialog->selectFile(stem);
         static_cast<QDialog *>(dialog)->accept();

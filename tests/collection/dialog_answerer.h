@@ -2,7 +2,8 @@
 
 #include "widgets/object_names.h"
 
-#include <QApplication>
+#include "next_modal.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -11,7 +12,8 @@
 #include <functional>
 
 // Answers the program's message dialogs as they come up, one queued key each (Escape when none
-// is queued), and keeps what they said and which texts did not fit the dialog's label.
+// is queued), and keeps what they said and which texts did not fit the dialog's label. Unlike
+// NextModal it stands by for the whole test: whether a path asks at all is the test's question.
 class DialogAnswerer final : public QObject
 {
 public:
@@ -31,8 +33,8 @@ public:
 private:
     void answer()
     {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
+        auto *dialog = visibleModal<QDialog>();
+        if (!dialog)
             return;
         const auto *label = dialog->findChild<QLabel *>(ObjectNames::MessageForm::message);
         const QString text = label ? label->text() : QString();

@@ -3,14 +3,16 @@
 #include "widgets/flat_button.h"
 #include "widgets/object_names.h"
 
+#include "next_modal.h"
+
 #include <QLabel>
 #include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 using namespace ObjectNames;
@@ -30,8 +32,9 @@ private slots:
     void dialog_isCentredOnAnchor();
 
 private:
-    // Runs the dialog modally and acts on it once its event loop runs.
-    void runAndDo(const std::function<void()> &action);
+    // Runs the dialog modally and acts on it once it is up.
+    void runAndDo(const std::function<void()> &action,
+                  std::source_location where = std::source_location::current());
 
     QWidget *m_window = nullptr;
     AboutDialog *m_dialog = nullptr;
@@ -60,12 +63,14 @@ void TestAboutDialog::cleanup()
     delete m_window;
 }
 
-void TestAboutDialog::runAndDo(const std::function<void()> &action)
+void TestAboutDialog::runAndDo(const std::function<void()> &action, std::source_location where)
 {
-    QTimer::singleShot(0, m_dialog, [this, action] {
-        QVERIFY(m_dialog->isVisible());
-        action();
-    });
+    NextModal<AboutDialog> answer(
+        [this, action](AboutDialog *) {
+            QVERIFY(m_dialog->isVisible());
+            action();
+        },
+        where);
     m_dialog->showCentredOn(m_window);
 }
 

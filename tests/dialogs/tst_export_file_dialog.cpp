@@ -1,14 +1,12 @@
 #include "dialogs/ui/export_file_dialog.h"
 
-#include <QApplication>
+#include "next_modal.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,18 +22,6 @@ private slots:
     void nameWithQuotes_staysWholeInTheChosenFolder_data();
     void nameWithQuotes_staysWholeInTheChosenFolder();
 };
-
-namespace {
-// Acts on the file dialog once it is up.
-void whenDialogShown(const std::function<void(QFileDialog *)> &action)
-{
-    QTimer::singleShot(0, qApp, [action] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        action(dialog);
-    });
-}
-} // namespace
 
 void TestExportFileDialog::initTestCase()
 {
@@ -57,7 +43,7 @@ void TestExportFileDialog::typedName_getsHtmAndIsOfferedAgain()
 {
     QTemporaryDir dir;
     ExportFileDialog asker;
-    whenDialogShown([&](QFileDialog *dialog) {
+    NextModal<QFileDialog> answer([&](QFileDialog *dialog) {
         dialog->setDirectory(dir.path());
         dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(u"poem"_s);
         QMetaObject::invokeMethod(dialog, "accept");
@@ -66,7 +52,7 @@ void TestExportFileDialog::typedName_getsHtmAndIsOfferedAgain()
     QCOMPARE(asker.askPath(nullptr), expected);
 
     QString offered;
-    whenDialogShown([&](QFileDialog *dialog) {
+    NextModal<QFileDialog> readOffer([&](QFileDialog *dialog) {
         offered = dialog->selectedFiles().value(0);
         dialog->reject();
     });
@@ -89,7 +75,7 @@ void TestExportFileDialog::nameWithQuotes_staysWholeInTheChosenFolder()
     QFETCH(QString, saved);
     QTemporaryDir dir;
     ExportFileDialog asker;
-    whenDialogShown([&](QFileDialog *dialog) {
+    NextModal<QFileDialog> answer([&](QFileDialog *dialog) {
         dialog->setDirectory(dir.path());
         dialog->findChild<QLineEdit *>(u"fileNameEdit"_s)->setText(typed);
         QMetaObject::invokeMethod(dialog, "accept");
@@ -100,7 +86,7 @@ void TestExportFileDialog::nameWithQuotes_staysWholeInTheChosenFolder()
 void TestExportFileDialog::cancel_givesNoPath()
 {
     ExportFileDialog asker;
-    whenDialogShown([](QFileDialog *dialog) { dialog->reject(); });
+    NextModal<QFileDialog> answer([](QFileDialog *dialog) { dialog->reject(); });
     QCOMPARE(asker.askPath(nullptr), QString());
     QVERIFY(asker.lastPath().isEmpty());
 }

@@ -5,10 +5,11 @@
 #include "widgets/flat_scroll_bar.h"
 #include "widgets/object_names.h"
 
+#include "next_modal.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace ObjectNames;
@@ -263,7 +264,7 @@ void TestHelpPanel::about_opensModallyAndPanelStaysOpen()
     m_panel->showOver(m_practicePanel->geometry());
     AboutDialog *about = m_panel->aboutDialog();
     bool wasShownModally = false;
-    QTimer::singleShot(0, about, [&] {
+    NextModal<AboutDialog> answer([&](AboutDialog *) {
         wasShownModally = about->isVisible() && about->isModal();
         QTest::keyClick(about, Qt::Key_Escape);
     });

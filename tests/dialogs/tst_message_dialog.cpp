@@ -3,11 +3,13 @@
 #include "widgets/flat_button.h"
 #include "widgets/object_names.h"
 
+#include "next_modal.h"
+
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
+#include <source_location>
 
 using namespace Qt::StringLiterals;
 using namespace ObjectNames;
@@ -32,13 +34,16 @@ private slots:
 namespace {
 using Action = std::function<void(MessageDialog &)>;
 
-// Runs the dialog modally and answers it once its event loop runs.
-int runAndAnswer(MessageDialog &dialog, const DialogMessage &message, const Action &answer)
+// Runs the dialog modally and answers it once it is up.
+int runAndAnswer(MessageDialog &dialog, const DialogMessage &message, const Action &answer,
+                 std::source_location where = std::source_location::current())
 {
-    QTimer::singleShot(0, &dialog, [&dialog, answer] {
-        QVERIFY(dialog.isVisible());
-        answer(dialog);
-    });
+    NextModal<MessageDialog> next(
+        [&dialog, &answer](MessageDialog *) {
+            QVERIFY(dialog.isVisible());
+            answer(dialog);
+        },
+        where);
     return dialog.showMessage(message);
 }
 

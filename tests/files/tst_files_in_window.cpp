@@ -9,6 +9,7 @@
 #include "widgets/object_names.h"
 
 #include "data_home.h"
+#include "next_modal.h"
 #include "start_window.h"
 
 #include <QApplication>
@@ -23,10 +24,8 @@
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -76,19 +75,6 @@ private:
             urls.append(QUrl::fromLocalFile(path));
         data.setUrls(urls);
         return drop(&data);
-    }
-
-    // Runs `act` on the next modal dialog of type T once it is up.
-    template<typename T> void onModal(std::function<void(T *)> act)
-    {
-        QTimer::singleShot(50, this, [this, act] {
-            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                onModal<T>(act);
-                return;
-            }
-            act(dialog);
-        });
     }
 
 private slots:
@@ -179,7 +165,7 @@ private slots:
     void keyO_asksForSeveralFiles()
     {
         bool asked = false;
-        onModal<QFileDialog>([&asked](QFileDialog *dialog) {
+        NextModal<QFileDialog> answer([&asked](QFileDialog *dialog) {
             asked = dialog->fileMode() == QFileDialog::ExistingFiles;
             dialog->reject();
         });
@@ -238,7 +224,7 @@ private slots:
     {
         int pages = 0;
         int pagesWithAnswers = 0;
-        onModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *dialog) {
+        NextModal<QPrintPreviewDialog> answer([&](QPrintPreviewDialog *dialog) {
             auto *preview = dialog->findChild<QPrintPreviewWidget *>();
             pages = preview->pageCount();
             for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
