@@ -2,26 +2,6 @@
 
 #include "settings/settings.h"
 
-#include <cmath>
-
-ScrollBarSetup ViewMetrics::synchroniseScrollBar(int viewClientHeight, int lineHeight,
-                                                 int displayLineCount, int barClientHeight)
-{
-    const int h = lineHeight > 0 ? lineHeight : 1;
-    const int fit = viewClientHeight / h;
-    ScrollBarSetup setup;
-    setup.minimum = 0;
-    setup.maximum = displayLineCount + 1 - fit;
-    if (displayLineCount > 0) {
-        const double share = (double(viewClientHeight) / h) / displayLineCount;
-        setup.thumbLength = int(std::nearbyint(barClientHeight * share));
-    } else {
-        setup.thumbLength = barClientHeight;
-    }
-    setup.visible = displayLineCount >= fit;
-    return setup;
-}
-
 int ViewMetrics::lineNumberRows(int viewClientHeight, int lineHeight)
 {
     return viewClientHeight / (lineHeight > 0 ? lineHeight : 1) + 1;

@@ -2,16 +2,7 @@
 
 #include <QList>
 
-// How the custom scroll bar is set up to follow a view that scrolls by whole lines.
-struct ScrollBarSetup
-{
-    int minimum = 0;
-    int maximum = 0;
-    int thumbLength = 0;
-    bool visible = false;
-};
-
-// The arithmetic of scrolling, line numbers and the font size, kept apart from the widgets.
+// The arithmetic of line numbers and the font size, kept apart from the widgets.
 class ViewMetrics
 {
 public:
@@ -19,9 +10,6 @@ public:
 
     static constexpr int resetFontSize = 12;
 
-    // A text that exactly fills the view still shows a bar with a range of one line.
-    static ScrollBarSetup synchroniseScrollBar(int viewClientHeight, int lineHeight,
-                                               int displayLineCount, int barClientHeight);
     // Rows of the line-number column: the whole lines that fit, plus one.
     static int lineNumberRows(int viewClientHeight, int lineHeight);
 

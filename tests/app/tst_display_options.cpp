@@ -11,10 +11,10 @@
 #include "settings/stored_color.h"
 #include "settings/ui/color_swatch.h"
 #include "settings/ui/options_panel.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
 #include "widgets/option_label.h"
 #include "widgets/picture_button.h"
-#include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
 #include "next_modal.h"

@@ -12,8 +12,8 @@
 #include "practice/ui/reveal_bubble.h"
 #include "settings/settings_store.h"
 #include "widgets/highlight_label.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
-#include "widgets/view_scroll_bar.h"
 
 #include "data_home.h"
 #include "numbered_lines.h"
@@ -452,7 +452,7 @@ void TestMainWindow::scrollBar_followsTheViewAndTheViewTheBar()
     QVERIFY(window);
     key(*window, Qt::Key_A);
     PracticeView *view = window->practiceView();
-    ViewScrollBar *bar = window->practicePanel()->scrollBar();
+    LineScrollBar *bar = window->practicePanel()->scrollBar();
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->maximum(), view->lineCount() + 1 - view->linesThatFit());
 

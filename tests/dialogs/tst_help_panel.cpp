@@ -2,7 +2,7 @@
 #include "dialogs/ui/help_panel.h"
 #include "dialogs/ui/help_view.h"
 #include "widgets/flat_button.h"
-#include "widgets/flat_scroll_bar.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
 
 #include "next_modal.h"
@@ -125,11 +125,11 @@ void TestHelpPanel::panel_isHiddenUntilShownAndCoversTheArea()
     m_panel->showOver(m_practicePanel->geometry());
     QVERIFY(m_panel->isVisible());
     QCOMPARE(m_panel->geometry(), m_practicePanel->geometry());
-    const QRect below(0, HelpPanel::barHeight, 706 - HelpPanel::scrollBarWidth,
-                      509 - HelpPanel::barHeight);
+    const int darkBarWidth = LineScrollBar::barWidth(LineScrollBar::Look::Dark);
+    const QRect below(0, HelpPanel::barHeight, 706 - darkBarWidth, 509 - HelpPanel::barHeight);
     QCOMPARE(m_panel->helpView()->geometry(), below);
     QCOMPARE(m_panel->scrollBar()->geometry(),
-             QRect(below.right() + 1, below.top(), HelpPanel::scrollBarWidth, below.height()));
+             QRect(below.right() + 1, below.top(), darkBarWidth, below.height()));
     QCOMPARE(m_panel->findChild<FlatButton *>(SecondaryForm::Help::closeButton)->text(),
              u"Close"_s);
     QCOMPARE(m_panel->findChild<FlatButton *>(SecondaryForm::Help::aboutButton)->text(),
@@ -160,7 +160,7 @@ void TestHelpPanel::barDraggedToEnd_showsLastShortcutLine()
 {
     m_panel->showOver(m_practicePanel->geometry());
     HelpView *view = m_panel->helpView();
-    FlatScrollBar *bar = m_panel->scrollBar();
+    LineScrollBar *bar = m_panel->scrollBar();
     const int lines = view->lineCount();
     const int fit = view->visibleLineCount();
     // The long paragraph wraps: more display lines than text lines.
@@ -183,7 +183,7 @@ void TestHelpPanel::wheel_movesBarWithoutScrollingTwice()
 {
     m_panel->showOver(m_practicePanel->geometry());
     HelpView *view = m_panel->helpView();
-    FlatScrollBar *bar = m_panel->scrollBar();
+    LineScrollBar *bar = m_panel->scrollBar();
     QSignalSpy topLines(view, &HelpView::topLineChanged);
     const QPoint at = view->rect().center();
     const auto wheel = [&](int delta) {

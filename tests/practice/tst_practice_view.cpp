@@ -1,8 +1,8 @@
 #include "practice/format_marks.h"
+#include "practice/line_scrolling.h"
 #include "practice/ui/line_number_column.h"
 #include "practice/ui/practice_view.h"
-#include "practice/view_metrics.h"
-#include "widgets/view_scroll_bar.h"
+#include "widgets/line_scroll_bar.h"
 
 #include "numbered_lines.h"
 
@@ -233,12 +233,16 @@ void TestPracticeView::backgroundPicture_movesWithTheText()
 void TestPracticeView::scrollBar_showsOnlyWhenTheTextFillsTheView()
 {
     QWidget host;
-    ViewScrollBar bar(&host);
-    bar.resize(ViewScrollBar::barWidth, 230);
+    LineScrollBar bar(LineScrollBar::Look::Light, &host);
+    bar.resize(LineScrollBar::barWidth(LineScrollBar::Look::Light), 230);
     host.show();
     const int h = 20; // ten lines fit a view 200 high
+    // As the practice view's bar follows it.
     auto sync = [&](int lines) {
-        bar.apply(ViewMetrics::synchroniseScrollBar(200, h, lines, bar.grooveLength()));
+        const int last = LineScrolling::lastTopLine(lines, 10);
+        const int thumb = LineScrolling::shownShareThumb(200, h, lines, bar.grooveLength());
+        bar.follow({lines, 10, LineScrolling::pageStepForThumb(thumb, last, bar.grooveLength()),
+                    bar.value(), last});
     };
     sync(9);
     QVERIFY(!bar.isVisible());

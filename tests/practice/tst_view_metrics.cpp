@@ -2,56 +2,18 @@
 
 #include <QTest>
 
-// The scroll bar's set-up, the line-number rows and the font-size anchor.
+// The line-number rows and the font-size anchor.
 class TstViewMetrics : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void scrollBar_data();
-    void scrollBar();
     void lineNumberRows();
     void fontSizeAnchor_data();
     void fontSizeAnchor();
     void fontSizeSteps_data();
     void fontSizeSteps();
 };
-
-void TstViewMetrics::scrollBar_data()
-{
-    QTest::addColumn<int>("viewHeight");
-    QTest::addColumn<int>("lineHeight");
-    QTest::addColumn<int>("lines");
-    QTest::addColumn<int>("barHeight");
-    QTest::addColumn<int>("maximum");
-    QTest::addColumn<int>("thumb");
-    QTest::addColumn<bool>("visible");
-    QTest::newRow("shorter than the view") << 160 << 16 << 5 << 200 << -4 << 400 << false;
-    QTest::newRow("exactly the view") << 160 << 16 << 10 << 200 << 1 << 200 << true;
-    QTest::newRow("four views long") << 160 << 16 << 40 << 200 << 31 << 50 << true;
-    QTest::newRow("half rounds down to even") << 160 << 16 << 20 << 5 << 11 << 2 << true;
-    QTest::newRow("half rounds up to even") << 160 << 16 << 20 << 7 << 11 << 4 << true;
-    QTest::newRow("partial line is not a line") << 170 << 16 << 10 << 100 << 1 << 106 << true;
-    QTest::newRow("no lines") << 160 << 16 << 0 << 200 << -9 << 200 << false;
-    QTest::newRow("no line height") << 160 << 0 << 10 << 200 << -149 << 3200 << false;
-}
-
-void TstViewMetrics::scrollBar()
-{
-    QFETCH(int, viewHeight);
-    QFETCH(int, lineHeight);
-    QFETCH(int, lines);
-    QFETCH(int, barHeight);
-    QFETCH(int, maximum);
-    QFETCH(int, thumb);
-    QFETCH(bool, visible);
-    const ScrollBarSetup setup =
-        ViewMetrics::synchroniseScrollBar(viewHeight, lineHeight, lines, barHeight);
-    QCOMPARE(setup.minimum, 0);
-    QCOMPARE(setup.maximum, maximum);
-    QCOMPARE(setup.thumbLength, thumb);
-    QCOMPARE(setup.visible, visible);
-}
 
 void TstViewMetrics::lineNumberRows()
 {

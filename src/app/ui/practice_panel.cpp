@@ -5,8 +5,8 @@
 #include "practice/ui/line_number_column.h"
 #include "practice/ui/practice_view.h"
 #include "practice/ui/reveal_bubble.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
-#include "widgets/view_scroll_bar.h"
 
 #include <QMouseEvent>
 
@@ -26,7 +26,7 @@ PracticePanel::PracticePanel(QWidget *parent)
     m_titleStrip = new TitleStrip(this);
     m_lineNumbers = new LineNumberColumn(this);
     m_view = new PracticeView(this);
-    m_scrollBar = new ViewScrollBar(this);
+    m_scrollBar = new LineScrollBar(LineScrollBar::Look::Light, this);
     m_scrollBar->setObjectName(Names::scrollBar);
     m_scrollBar->hide();
     m_bottomBar = new BottomBar(this);
@@ -59,8 +59,9 @@ void PracticePanel::arrange()
     m_lineNumbers->setGeometry(0, top, LineNumberColumn::columnWidth, middle);
     // The bar's strip stays the view's right edge even while the bar is hidden, so that the
     // text never has to wrap anew when the bar comes or goes.
-    const int right = width() - ViewScrollBar::barWidth;
-    m_scrollBar->setGeometry(right, top, ViewScrollBar::barWidth, middle);
+    const int barWidth = LineScrollBar::barWidth(LineScrollBar::Look::Light);
+    const int right = width() - barWidth;
+    m_scrollBar->setGeometry(right, top, barWidth, middle);
     m_view->setGeometry(left, top, qMax(0, right - left), middle);
 }
 

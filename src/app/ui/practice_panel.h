@@ -7,7 +7,7 @@ class LineNumberColumn;
 class PracticeView;
 class RevealBubble;
 class TitleStrip;
-class ViewScrollBar;
+class LineScrollBar;
 
 // The white panel in the middle of the window: the title strip on top, the bottom bar below,
 // and between them the line-number column, the practice view and its scroll bar. The reveal
@@ -23,7 +23,7 @@ public:
     TitleStrip *titleStrip() const { return m_titleStrip; }
     LineNumberColumn *lineNumberColumn() const { return m_lineNumbers; }
     PracticeView *view() const { return m_view; }
-    ViewScrollBar *scrollBar() const { return m_scrollBar; }
+    LineScrollBar *scrollBar() const { return m_scrollBar; }
     BottomBar *bottomBar() const { return m_bottomBar; }
     RevealBubble *revealBubble() const { return m_bubble; }
 
@@ -45,7 +45,7 @@ private:
     TitleStrip *m_titleStrip = nullptr;
     LineNumberColumn *m_lineNumbers = nullptr;
     PracticeView *m_view = nullptr;
-    ViewScrollBar *m_scrollBar = nullptr;
+    LineScrollBar *m_scrollBar = nullptr;
     BottomBar *m_bottomBar = nullptr;
     RevealBubble *m_bubble = nullptr;
     bool m_bottomBarShown = true;

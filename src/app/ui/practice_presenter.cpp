@@ -5,6 +5,7 @@
 #include "app/ui/practice_panel.h"
 #include "app/ui/title_strip.h"
 #include "practice/guarded.h"
+#include "practice/line_scrolling.h"
 #include "practice/practice_session.h"
 #include "practice/reveal_lookup.h"
 #include "practice/ui/line_number_column.h"
@@ -14,7 +15,7 @@
 #include "settings/background_picture.h"
 #include "settings/stored_color.h"
 #include "widgets/highlight_label.h"
-#include "widgets/view_scroll_bar.h"
+#include "widgets/line_scroll_bar.h"
 
 PracticePresenter::PracticePresenter(PracticeSession *session, PracticePanel *panel,
                                      QObject *parent)
@@ -148,12 +149,15 @@ void PracticePresenter::syncAmountTrackBar()
 
 void PracticePresenter::syncScrollBar()
 {
-    PracticeView *view = this->view();
-    ViewScrollBar *bar = m_panel->scrollBar();
-    bar->apply(ViewMetrics::synchroniseScrollBar(view->height(), view->lineHeight(),
-                                                 view->lineCount(), bar->grooveLength()));
-    const QSignalBlocker blocker(bar);
-    bar->setValue(view->topLine());
+    const PracticeView *view = this->view();
+    LineScrollBar *bar = m_panel->scrollBar();
+    // The thumb takes the share of the groove that the view shows of the text, to the pixel.
+    const int last = view->maximumTopLine();
+    const int thumb = LineScrolling::shownShareThumb(view->height(), view->lineHeight(),
+                                                     view->lineCount(), bar->grooveLength());
+    bar->follow({view->lineCount(), view->linesThatFit(),
+                 LineScrolling::pageStepForThumb(thumb, last, bar->grooveLength()), view->topLine(),
+                 last});
 }
 
 void PracticePresenter::refreshLineNumbers()
@@ -241,12 +245,11 @@ void PracticePresenter::onViewMousePressed(QPoint position)
         revealAt(position);
 }
 
-void PracticePresenter::onViewTopLineChanged(int topLine)
+void PracticePresenter::onViewTopLineChanged()
 {
     hideRevealBubble();
     refreshLineNumbers();
-    const QSignalBlocker blocker(m_panel->scrollBar());
-    m_panel->scrollBar()->setValue(topLine);
+    syncScrollBar();
 }
 
 void PracticePresenter::onScrollBarMoved(int value)

@@ -50,7 +50,7 @@ private:
     bool isRevealable(QPoint position) const;
     void onViewMouseMoved(QPoint position);
     void onViewMousePressed(QPoint position);
-    void onViewTopLineChanged(int topLine);
+    void onViewTopLineChanged();
     void onScrollBarMoved(int value);
     void onRendered();
 

@@ -1,9 +1,10 @@
 #include "collection/ui/text_editor.h"
 
 #include "collection/title_rules.h"
+#include "practice/line_scrolling.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
-#include "widgets/flat_scroll_bar.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlock>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +25,6 @@ constexpr int buttonBarHeight = 37;
 constexpr int titleFieldTop = 59;
 constexpr int titleFieldHeight = 22;
 constexpr int textBoxTop = 113;
-constexpr int scrollBarWidth = 26;
 
 QLabel *makeLabel(const QString &objectName, const QString &caption, QPoint at, QWidget *parent)
 {
@@ -93,9 +92,8 @@ TextEditor::TextEditor(QWidget *parent)
     m_textArea->installEventFilter(this);
     m_textArea->viewport()->installEventFilter(this);
 
-    m_scrollBar = new FlatScrollBar(m_textBox);
+    m_scrollBar = new LineScrollBar(LineScrollBar::Look::Dark, m_textBox);
     m_scrollBar->setObjectName(Names::scrollBar);
-    m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
     m_scrollBar->hide();
 
     // The text area scrolls itself (wheel, caret, typing) through its own hidden bar, often
@@ -172,29 +170,24 @@ void TextEditor::layoutChildren()
     m_textBox->setGeometry(0, textBoxTop, w, std::max(0, height() - textBoxTop));
     // The text keeps its width whether the bar shows or not, so showing the bar can never
     // re-wrap the text and hide the bar again.
-    const int textWidth = std::max(0, w - scrollBarWidth);
+    const int barWidth = LineScrollBar::barWidth(LineScrollBar::Look::Dark);
+    const int textWidth = std::max(0, w - barWidth);
     m_textArea->setGeometry(0, 0, textWidth, m_textBox->height());
-    m_scrollBar->setGeometry(textWidth, 0, scrollBarWidth, m_textBox->height());
+    m_scrollBar->setGeometry(textWidth, 0, barWidth, m_textBox->height());
 }
 
 void TextEditor::syncScrollBar()
 {
+    // The text area knows where it stops: its hidden bar's range and page are in lines.
     const QScrollBar *inner = m_textArea->verticalScrollBar();
-    {
-        const QSignalBlocker blocker(m_scrollBar);
-        m_scrollBar->setRange(inner->minimum(), inner->maximum());
-        m_scrollBar->setPageStep(std::max(1, inner->pageStep()));
-        m_scrollBar->setSingleStep(1);
-        m_scrollBar->setValue(inner->value());
-    }
-    bool visible = inner->maximum() > 0;
-    if (!visible) {
-        // A text that just fills the area still gets its bar, as in the practice view.
-        const int lineHeight = m_textArea->fontMetrics().lineSpacing();
-        const int fit = lineHeight > 0 ? m_textArea->viewport()->height() / lineHeight : 0;
-        visible = fit > 0 && m_textArea->document()->lineCount() >= fit;
-    }
-    m_scrollBar->setVisible(visible);
+    const int lineHeight = m_textArea->fontMetrics().lineSpacing();
+    const int fit = lineHeight > 0 ? m_textArea->viewport()->height() / lineHeight : 0;
+    // Counting the lines walks the whole document. Only a text that cannot scroll needs the
+    // count (a text that just fills the area still gets its bar), and such a text is short;
+    // while the text can scroll, its range and page stand in for the count.
+    const int lines = inner->maximum() > 0 ? inner->maximum() + inner->pageStep()
+                                           : m_textArea->document()->lineCount();
+    m_scrollBar->follow({lines, fit, inner->pageStep(), inner->value(), inner->maximum()});
 }
 
 void TextEditor::scrollTextTo(int line)

@@ -3,7 +3,7 @@
 #include "widgets/dark_panel.h"
 
 class FlatButton;
-class FlatScrollBar;
+class LineScrollBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -61,5 +61,5 @@ private:
     QLineEdit *m_titleField = nullptr;
     QWidget *m_textBox = nullptr;
     QPlainTextEdit *m_textArea = nullptr;
-    FlatScrollBar *m_scrollBar = nullptr;
+    LineScrollBar *m_scrollBar = nullptr;
 };

@@ -2,16 +2,15 @@
 
 #include "dialogs/ui/about_dialog.h"
 #include "dialogs/ui/help_view.h"
-#include "practice/view_metrics.h"
+#include "practice/line_scrolling.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
-#include "widgets/flat_scroll_bar.h"
+#include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
 #include <QEvent>
 #include <QFile>
-#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 namespace Names = ObjectNames::SecondaryForm::Help;
@@ -40,18 +39,12 @@ HelpPanel::HelpPanel(QWidget *parent)
     m_view->setColors(ChromePalette::silver, ChromePalette::panel);
     m_view->setText(helpLines().join(u"\r\n"_s));
 
-    m_scrollBar = new FlatScrollBar(this);
+    m_scrollBar = new LineScrollBar(LineScrollBar::Look::Dark, this);
     m_scrollBar->setObjectName(Names::scrollBar);
-    m_scrollBar->setColors(ChromePalette::grey, ChromePalette::panel, ChromePalette::grey);
-    m_scrollBar->setSingleStep(1);
 
-    // A move of the bar scrolls the text; a scroll of the text (wheel) moves the bar without
-    // echoing back.
-    connect(m_scrollBar, &FlatScrollBar::valueChanged, m_view, &HelpView::setTopLine);
-    connect(m_view, &HelpView::topLineChanged, this, [this](int line) {
-        const QSignalBlocker blocker(m_scrollBar);
-        m_scrollBar->setValue(line);
-    });
+    // A move of the bar scrolls the text; a scroll of the text (wheel) moves the bar.
+    connect(m_scrollBar, &LineScrollBar::valueChanged, m_view, &HelpView::setTopLine);
+    connect(m_view, &HelpView::topLineChanged, this, &HelpPanel::synchroniseScrollBar);
 
     m_aboutDialog = new AboutDialog(this);
 
@@ -82,14 +75,10 @@ void HelpPanel::showOver(const QRect &area)
 
 void HelpPanel::synchroniseScrollBar()
 {
-    const ScrollBarSetup setup = ViewMetrics::synchroniseScrollBar(
-        m_view->height(), m_view->lineHeight(), m_view->lineCount(), m_scrollBar->height());
-    const QSignalBlocker blocker(m_scrollBar);
-    m_scrollBar->setRange(setup.minimum, qMax(setup.minimum, setup.maximum));
     // The thumb's share of the groove is the share of the text that shows.
-    m_scrollBar->setPageStep(qMax(1, m_view->visibleLineCount()));
-    m_scrollBar->setValue(m_view->topLine());
-    m_scrollBar->setVisible(setup.visible);
+    const int rows = m_view->visibleLineCount();
+    m_scrollBar->follow(
+        {m_view->lineCount(), rows, rows, m_view->topLine(), m_view->maximumTopLine()});
 }
 
 void HelpPanel::closePanel()
@@ -111,10 +100,11 @@ void HelpPanel::layoutChildren()
     const int w = width();
     const int h = height();
     m_bar->setGeometry(0, 0, w, barHeight);
-    const int textWidth = qMax(0, w - scrollBarWidth);
+    const int barWidth = LineScrollBar::barWidth(LineScrollBar::Look::Dark);
+    const int textWidth = qMax(0, w - barWidth);
     const int textHeight = qMax(0, h - barHeight);
     m_view->setGeometry(0, barHeight, textWidth, textHeight);
-    m_scrollBar->setGeometry(textWidth, barHeight, scrollBarWidth, textHeight);
+    m_scrollBar->setGeometry(textWidth, barHeight, barWidth, textHeight);
 }
 
 void HelpPanel::showAbout()

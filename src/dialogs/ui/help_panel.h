@@ -4,8 +4,8 @@
 
 class AboutDialog;
 class FlatButton;
-class FlatScrollBar;
 class HelpView;
+class LineScrollBar;
 
 // The help panel: the idea of the program and its keyboard shortcuts, with Close and About
 // buttons and a scroll bar of its own that follows the text. It is laid over an area of its
@@ -18,7 +18,6 @@ class HelpPanel final : public DarkPanel
 
 public:
     static constexpr int barHeight = 41;
-    static constexpr int scrollBarWidth = 26;
 
     explicit HelpPanel(QWidget *parent = nullptr);
 
@@ -32,7 +31,7 @@ public:
     void synchroniseScrollBar();
 
     HelpView *helpView() const { return m_view; }
-    FlatScrollBar *scrollBar() const { return m_scrollBar; }
+    LineScrollBar *scrollBar() const { return m_scrollBar; }
     AboutDialog *aboutDialog() const { return m_aboutDialog; }
 
 public slots:
@@ -53,6 +52,6 @@ private:
     FlatButton *m_closeButton = nullptr;
     FlatButton *m_aboutButton = nullptr;
     HelpView *m_view = nullptr;
-    FlatScrollBar *m_scrollBar = nullptr;
+    LineScrollBar *m_scrollBar = nullptr;
     AboutDialog *m_aboutDialog = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "dialogs/ui/help_view.h"
 
+#include "practice/line_scrolling.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -69,10 +71,7 @@ QString HelpView::displayLine(int line) const
 
 int HelpView::maximumTopLine() const
 {
-    // The same range the paired bar offers: a text that just fills the view scrolls by one.
-    const int count = lineCount();
-    const int fit = visibleLineCount();
-    return count >= fit ? qMax(0, count + 1 - fit) : 0;
+    return LineScrolling::lastTopLine(lineCount(), visibleLineCount());
 }
 
 void HelpView::setTopLine(int line)

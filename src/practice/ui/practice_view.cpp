@@ -1,6 +1,7 @@
 #include "practice/ui/practice_view.h"
 
 #include "practice/format_marks.h"
+#include "practice/line_scrolling.h"
 #include "practice/practice_session.h"
 #include "widgets/object_names.h"
 
@@ -98,7 +99,7 @@ int PracticeView::linesThatFit() const
 
 int PracticeView::maximumTopLine() const
 {
-    return qMax(0, lineCount() + 1 - linesThatFit());
+    return LineScrolling::lastTopLine(lineCount(), linesThatFit());
 }
 
 void PracticeView::setTopLine(int line)
