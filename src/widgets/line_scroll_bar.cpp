@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,17 +45,18 @@ LineScrollBar::LineScrollBar(Look look, QWidget *parent)
         return;
     }
     setStyleSheet(uR"(
-QScrollBar:vertical { background: %1; border: 1px solid %2; width: 25px;
-                      margin: 15px 0 15px 0; }
+QScrollBar:vertical { background: %1; border: 1px solid %2; width: %3px;
+                      margin: %4px 0 %4px 0; }
 QScrollBar::handle:vertical { background: %2; min-height: 12px; margin: 1px; }
-QScrollBar::add-line:vertical { background: %2; height: 15px; subcontrol-position: bottom;
+QScrollBar::add-line:vertical { background: %2; height: %4px; subcontrol-position: bottom;
                                 subcontrol-origin: margin; border: 1px solid %2; }
-QScrollBar::sub-line:vertical { background: %2; height: 15px; subcontrol-position: top;
+QScrollBar::sub-line:vertical { background: %2; height: %4px; subcontrol-position: top;
                                 subcontrol-origin: margin; border: 1px solid %2; }
 QScrollBar::up-arrow:vertical { image: url(:/icons/scroll_up.svg); width: 9px; height: 6px; }
 QScrollBar::down-arrow:vertical { image: url(:/icons/scroll_down.svg); width: 9px; height: 6px; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
-)"_s.arg(ChromePalette::css(ChromePalette::silver), ChromePalette::css(ChromePalette::grey)));
+)"_s.arg(ChromePalette::css(ChromePalette::silver), ChromePalette::css(ChromePalette::grey),
+         QString::number(barWidth(Look::Light)), QString::number(arrowLength)));
 }
 
 void LineScrollBar::follow(const LineViewExtent &view)

@@ -26,8 +26,6 @@ public:
 
     explicit LineScrollBar(Look look, QWidget *parent = nullptr);
 
-    Look look() const { return m_look; }
-
     // Range, page step, value and visibility from where the view stands.
     void follow(const LineViewExtent &view);
     // The length the light look's thumb moves in: the bar less its two arrow buttons.

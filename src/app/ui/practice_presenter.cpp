@@ -155,9 +155,11 @@ void PracticePresenter::syncScrollBar()
     const int last = view->maximumTopLine();
     const int thumb = LineScrolling::shownShareThumb(view->height(), view->lineHeight(),
                                                      view->lineCount(), bar->grooveLength());
-    bar->follow({view->lineCount(), view->linesThatFit(),
-                 LineScrolling::pageStepForThumb(thumb, last, bar->grooveLength()), view->topLine(),
-                 last});
+    bar->follow({.lineCount = view->lineCount(),
+                 .visibleRows = view->linesThatFit(),
+                 .pageRows = LineScrolling::pageStepForThumb(thumb, last, bar->grooveLength()),
+                 .topLine = view->topLine(),
+                 .lastTopLine = last});
 }
 
 void PracticePresenter::refreshLineNumbers()

@@ -187,7 +187,11 @@ void TextEditor::syncScrollBar()
     // while the text can scroll, its range and page stand in for the count.
     const int lines = inner->maximum() > 0 ? inner->maximum() + inner->pageStep()
                                            : m_textArea->document()->lineCount();
-    m_scrollBar->follow({lines, fit, inner->pageStep(), inner->value(), inner->maximum()});
+    m_scrollBar->follow({.lineCount = lines,
+                         .visibleRows = fit,
+                         .pageRows = inner->pageStep(),
+                         .topLine = inner->value(),
+                         .lastTopLine = inner->maximum()});
 }
 
 void TextEditor::scrollTextTo(int line)

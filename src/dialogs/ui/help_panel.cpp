@@ -77,8 +77,11 @@ void HelpPanel::synchroniseScrollBar()
 {
     // The thumb's share of the groove is the share of the text that shows.
     const int rows = m_view->visibleLineCount();
-    m_scrollBar->follow(
-        {m_view->lineCount(), rows, rows, m_view->topLine(), m_view->maximumTopLine()});
+    m_scrollBar->follow({.lineCount = m_view->lineCount(),
+                         .visibleRows = rows,
+                         .pageRows = rows,
+                         .topLine = m_view->topLine(),
+                         .lastTopLine = m_view->maximumTopLine()});
 }
 
 void HelpPanel::closePanel()
