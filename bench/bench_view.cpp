@@ -149,6 +149,27 @@ void BM_Resize(benchmark::State &state)
     setCounters(state, text);
 }
 
+// The same up to the whole text laid out and rendered.
+void BM_ResizeWhole(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    QImage image;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        w.resize(wide ? 840 : 800, 600);
+        QApplication::sendPostedEvents();
+        paintOnce(w.practiceView(), image);
+        w.practice().finishLayout();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    w.resize(800, 600);
+    QApplication::sendPostedEvents();
+    setCounters(state, text);
+}
+
 void BM_PlainTextEditResize(benchmark::State &state)
 {
     const QString &text = sampleText(state);
@@ -166,7 +187,8 @@ void BM_PlainTextEditResize(benchmark::State &state)
 }
 
 // Ctrl+Up and Ctrl+Down alternately: the layout in the new font, a render, one paint. The
-// widths of both sizes are remembered after the first round.
+// widths of both sizes are remembered after the first round. On a long text the paint comes
+// once the view's own lines are laid out and rendered; the next change drops the rest.
 void BM_FontSize(benchmark::State &state)
 {
     const QString &text = sampleText(state);
@@ -181,6 +203,29 @@ void BM_FontSize(benchmark::State &state)
         else
             w.practice().reduceFont();
         paintOnce(w.practiceView(), image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    w.practice().resetFont();
+    setCounters(state, text);
+}
+
+// The same up to the whole text laid out and rendered (the counter and the scroll bar follow
+// it), as when the user waits between two changes.
+void BM_FontSizeWhole(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    QImage image;
+    bool larger = false;
+    for (auto _ : state) {
+        larger = !larger;
+        if (larger)
+            w.practice().enlargeFont();
+        else
+            w.practice().reduceFont();
+        paintOnce(w.practiceView(), image);
+        w.practice().finishLayout();
         benchmark::DoNotOptimize(image.constBits());
     }
     w.practice().resetFont();
@@ -328,8 +373,10 @@ void BM_HoverLookUp(benchmark::State &state)
 BENCHMARK(BM_ModeChange)->Apply(BenchSupport::sizesModesAndAmounts);
 BENCHMARK(BM_PlainTextEditSetText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Resize)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_ResizeWhole)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditResize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_FontSize)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_FontSizeWhole)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_FontSizeCold)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditZoom)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Scroll)->Apply(BenchSupport::sizes);

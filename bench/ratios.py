@@ -19,7 +19,9 @@ PAIRS = [
     ("BM_ModeChange", "BM_PlainTextEditSetText", "mode change / amount (worst of 8 modes x 1, 5, 10)"),
     ("BM_FontSize", "BM_PlainTextEditZoom", "font size"),
     ("BM_FontSizeCold", "BM_PlainTextEditZoom", "font size, cold widths"),
+    ("BM_FontSizeWhole", "BM_PlainTextEditZoom", "font size, up to the whole text laid out"),
     ("BM_Resize", "BM_PlainTextEditResize", "resize"),
+    ("BM_ResizeWhole", "BM_PlainTextEditResize", "resize, up to the whole text laid out"),
     ("BM_Scroll", "BM_PlainTextEditScroll", "scroll a page"),
     ("BM_OpenText", "BM_PlainTextEditOpenText", "open a text"),
 ]

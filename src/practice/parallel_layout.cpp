@@ -49,11 +49,14 @@ public:
         DisplayLayout::setUpLineBreaker(m_breaker, font);
     }
 
-    // Appends the display lines of the text, without the blank line in front.
-    void wrap(QStringView text, QStringList &lines)
+    // Appends the display lines of the text, without the blank line in front; stops at the
+    // next paragraph once `cancelled` is set.
+    void wrap(QStringView text, QStringList &lines, const std::atomic<bool> *cancelled = nullptr)
     {
         QReadLocker locker(&m_cache.lock());
         DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                return;
             if (!paragraph.isEmpty() && plainlyFits(paragraph))
                 lines.append(paragraph.toString());
             else
@@ -122,13 +125,39 @@ QFont ownCopy(const QFont &font)
     return copy;
 }
 
+// Cuts right after a line feed near each share of the text, so that every piece starts a
+// paragraph and a CR LF pair stays together.
+std::vector<QStringView> cutIntoPieces(QStringView all, int pieces)
+{
+    std::vector<QStringView> parts;
+    qsizetype start = 0;
+    for (int i = 1; i < pieces && start < all.size(); ++i) {
+        const qsizetype target = all.size() * i / pieces;
+        if (target <= start)
+            continue;
+        const qsizetype feed = all.indexOf(u'\n', target);
+        if (feed < 0)
+            break;
+        parts.push_back(all.sliced(start, feed + 1 - start));
+        start = feed + 1;
+    }
+    if (start < all.size())
+        parts.push_back(all.sliced(start));
+    return parts;
+}
+
+int piecesFor(int pieces)
+{
+    return pieces > 0 ? pieces
+                      : qBound(1, QThread::idealThreadCount(), ParallelLayout::maximumPieces);
+}
+
 } // namespace
 
-QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &font, qreal width,
+QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
                                              int pieces)
 {
-    if (pieces <= 0)
-        pieces = qBound(1, QThread::idealThreadCount(), maximumPieces);
+    pieces = piecesFor(pieces);
     const std::shared_ptr<WidthCache> cache = WidthCache::forFont(font);
     if (pieces == 1 || text.size() < minimumParallelSize) {
         QStringList lines(QString{});
@@ -138,23 +167,7 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
         return lines;
     }
 
-    // Cut right after a line feed near each share of the text, so that every piece starts a
-    // paragraph and a CR LF pair stays together.
-    std::vector<QStringView> parts;
-    const QStringView all(text);
-    qsizetype start = 0;
-    for (int i = 1; i < pieces && start < all.size(); ++i) {
-        const qsizetype target = all.size() * i / pieces;
-        if (target <= start)
-            continue;
-        const qsizetype feed = text.indexOf(u'\n', target);
-        if (feed < 0)
-            break;
-        parts.push_back(all.sliced(start, feed + 1 - start));
-        start = feed + 1;
-    }
-    if (start < all.size())
-        parts.push_back(all.sliced(start));
+    const std::vector<QStringView> parts = cutIntoPieces(text, pieces);
 
     // The program's thread pool keeps its threads for a while, and with them the font engines
     // each thread builds up: a resize need not load the font again. The first piece is laid out
@@ -185,6 +198,73 @@ QStringList ParallelLayout::wrapDisplayLines(const QString &text, const QFont &f
         total += piece.size();
     lines.reserve(total);
     for (const QStringList &piece : results)
+        lines.append(piece);
+    return lines;
+}
+
+ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::function<void()> done)
+    : m_text(std::move(text))
+    , m_done(std::move(done))
+{
+    const std::vector<QStringView> parts =
+        cutIntoPieces(m_text, m_text.size() < minimumParallelSize ? 1 : piecesFor(0));
+    m_results.resize(parts.size());
+    m_remaining = int(parts.size());
+    if (parts.empty()) {
+        m_finished.release();
+        return;
+    }
+    m_measured.resize(parts.size());
+    m_cache = WidthCache::forFont(font);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        // Made here: a copy of the caller's font must not be made on another thread.
+        QThreadPool::globalInstance()->start(
+            [this, i, width, part = parts[i], own = ownCopy(font)] {
+                {
+                    PieceLayout layout(own, *m_cache, width);
+                    layout.wrap(part, m_results[i], &m_cancelled);
+                    m_measured[i] = layout.measured();
+                }
+                // The last piece merges what was measured, once no piece reads the cache any more
+                // (a writer waiting for the lock would hold up the window's thread as a reader),
+                // tells, and then lets wait() return: the job outlives the call.
+                if (m_remaining.fetch_sub(1) == 1) {
+                    for (const WidthCache::Table &measured : m_measured)
+                        m_cache->merge(measured);
+                    m_measured.clear();
+                    if (!m_cancelled && m_done)
+                        m_done();
+                    m_finished.release();
+                }
+            });
+    }
+}
+
+ParallelLayout::Job::~Job()
+{
+    cancel();
+    wait();
+}
+
+void ParallelLayout::Job::cancel()
+{
+    m_cancelled = true;
+}
+
+QStringList ParallelLayout::Job::wait()
+{
+    if (!m_waited) {
+        m_finished.acquire();
+        m_waited = true;
+    }
+    if (m_cancelled)
+        return {};
+    QStringList lines;
+    qsizetype total = 0;
+    for (const QStringList &piece : m_results)
+        total += piece.size();
+    lines.reserve(total);
+    for (const QStringList &piece : m_results)
         lines.append(piece);
     return lines;
 }

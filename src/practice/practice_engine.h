@@ -44,6 +44,8 @@ public:
     // The third way of choosing hidden words, beside at random and spread evenly: exactly
     // these word-list entries of the last render, kept by the next render that keeps the mask.
     void hideEntries(const QList<qsizetype> &entries);
+    // The hidden words the next render keeps by position, in place of the last render's.
+    void keepMask(QList<bool> mask) { m_result.mask = std::move(mask); }
     const RenderResult &result() const { return m_result; }
     const QList<bool> &mask() const { return m_result.mask; }
 

@@ -5,8 +5,11 @@
 #include "practice/parallel_layout.h"
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
+#include "practice/word_list.h"
 #include "settings/color_scheme.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QThreadPool>
@@ -22,6 +25,49 @@ namespace {
 // pauses for this long.
 constexpr qsizetype trimmedLineCount = 5000;
 constexpr int memoryTrimDelayMs = 400;
+
+// Posted from the thread pool when the rest of a long text is laid out; at low priority, as
+// the window's own paint requests are, so that the start of the text is painted first.
+const QEvent::Type restLaidOut = QEvent::Type(QEvent::registerEventType());
+
+// Screens of lines laid out past the view's last before the rest: a page or two down needs
+// no wait.
+constexpr int screensPastTheView = 2;
+// The least text laid out first, beside the text the same lines took before and a little
+// more; what is still missing then comes in chunks of a quarter of what is laid out.
+constexpr qsizetype leastStart = 16 * 1024;
+
+// The draws of the render of a text's start, given back in order, then new ones from the
+// program's generator: rendering the whole text after its start draws exactly what one render
+// of the whole would have. Records the new draws when asked.
+class ReplayedRandom final : public RandomSource
+{
+public:
+    ReplayedRandom(RandomSource &source, std::vector<int> &draws, bool record)
+        : m_source(source)
+        , m_draws(draws)
+        , m_record(record)
+    {}
+
+    int below(int n) override
+    {
+        if (m_next < m_draws.size())
+            return m_draws[m_next++];
+        const int draw = m_source.below(n);
+        if (m_record) {
+            m_draws.push_back(draw);
+            ++m_next;
+        }
+        return draw;
+    }
+
+private:
+    RandomSource &m_source;
+    std::vector<int> &m_draws;
+    bool m_record;
+    std::size_t m_next = 0;
+};
+
 } // namespace
 
 PracticeSession::PracticeSession(QObject *parent)
@@ -66,6 +112,16 @@ void PracticeSession::setTextWidthSource(std::function<int()> source)
         m_textWidth = std::move(source);
 }
 
+void PracticeSession::setViewPlaceSource(std::function<ViewPlace()> source)
+{
+    m_viewPlace = std::move(source);
+}
+
+qsizetype PracticeSession::scrollLineCount() const
+{
+    return m_pending ? m_pending->lineCount : m_engine.displayLines().size();
+}
+
 // --- what is shown ---------------------------------------------------------------------------
 
 bool PracticeSession::showsPlainLines() const
@@ -80,6 +136,8 @@ QStringList PracticeSession::linesToShow() const
 
 QString PracticeSession::counterCaption() const
 {
+    if (m_pending)
+        return m_quickRevealActive ? m_pending->quickRevealCounter : m_pending->counter;
     if (!m_quickRevealActive)
         return m_engine.wordCounterCaption();
     return m_engine.hasRendered() ? m_engine.quickRevealCaption() : u"0/0 "_s;
@@ -106,6 +164,7 @@ void PracticeSession::recordIn(Settings &s) const
 
 void PracticeSession::restoreFrom(const Settings &s)
 {
+    finishLayout();
     PracticeState &state = m_engine.state();
     state.setSpreadEvenly(s.uniform);
     emit spreadEvenlyChanged(s.uniform);
@@ -128,6 +187,7 @@ void PracticeSession::restoreFrom(const Settings &s)
 
 void PracticeSession::resumeRendering(int amount)
 {
+    finishLayout();
     PracticeState &state = m_engine.state();
     state.setRenderSuspended(false);
     selectMode(Modes::fromIndex(state.modeIndex()));
@@ -143,14 +203,24 @@ void PracticeSession::setFont(const QFont &font)
     emit fontChanged(font);
 }
 
-void PracticeSession::rebuildDisplayLines()
+void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords)
 {
     // The lines depend on the text, the font and the width alone; a resize that keeps the
     // width (a taller window, the bottom bar) need not lay a long text out again.
     const WrapKey key{m_currentText, m_font, m_textWidth()};
+    std::unique_ptr<PendingLayout> dropped;
+    if (m_pending) {
+        if (m_pending->key == key)
+            finishLayout();
+        else
+            dropped = dropPendingLayout();
+    }
     if (!(key == m_lastWrap)) {
-        m_engine.setDisplayLines(ParallelLayout::wrapDisplayLines(key.text, key.font, key.width));
-        m_lastWrap = key;
+        if (!(keepsHiddenWords && layOutVisibleFirst(key, dropped.get()))) {
+            m_engine.setDisplayLines(
+                ParallelLayout::wrapDisplayLines(key.text, key.font, key.width));
+            m_lastWrap = key;
+        }
     }
     // Until the next render the view shows the lines as laid out, untransformed, and can be
     // scrolled through already.
@@ -158,26 +228,166 @@ void PracticeSession::rebuildDisplayLines()
     emit displayLinesChanged();
 }
 
+bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped)
+{
+    // Beginnings takes its range from the longest line of the whole text, and a render that
+    // moves the amount into a new range chooses new hidden words from all of them.
+    const PracticeState &state = m_engine.state();
+    if (!m_viewPlace || key.text.size() < visibleFirstSize || !m_engine.hasRendered() ||
+        !m_linesRendered || state.renderSuspended() || state.beginningsFlag() ||
+        state.amountMaximum() != PracticeState::defaultAmountMaximum)
+        return false;
+    const ViewPlace place = m_viewPlace();
+
+    // Whole paragraphs from the start, in chunks, until the lines reach the view's
+    // top line (for a font-size change: the line of the anchor token) and some screens past
+    // its end. Far down a long text that is most of it: the view's own lines cannot be known
+    // before the lines above them.
+    const QStringList &before = m_engine.displayLines();
+    qsizetype guess = 0;
+    const qsizetype beforeEnd =
+        qMin(before.size(), qsizetype(place.topLine) + (screensPastTheView + 2) * place.rows);
+    for (qsizetype i = 0; i < beforeEnd; ++i)
+        guess += before.at(i).size() + 1;
+    qsizetype chunk = leastStart + guess + guess / 16;
+    const QStringView text(key.text);
+    QStringList lines(QString{});
+    qsizetype laidOut = 0;
+    for (;;) {
+        qsizetype end = laidOut + chunk;
+        if (end >= text.size()) {
+            end = text.size();
+        } else {
+            const qsizetype feed = text.indexOf(u'\n', end);
+            end = feed < 0 ? text.size() : feed + 1;
+        }
+        QStringList more = ParallelLayout::wrapDisplayLines(text.sliced(laidOut, end - laidOut),
+                                                            key.font, key.width);
+        more.removeFirst();
+        lines.append(std::move(more));
+        laidOut = end;
+        if (laidOut == text.size() || coversView(lines, place))
+            break;
+        chunk = std::max(leastStart, laidOut / 4);
+    }
+    if (laidOut == text.size()) {
+        m_engine.setDisplayLines(std::move(lines));
+        m_lastWrap = key;
+        return true;
+    }
+
+    auto pending = std::make_unique<PendingLayout>();
+    pending->key = key;
+    pending->start = lines;
+    pending->mask = m_engine.mask();
+    if (dropped) {
+        pending->counter = dropped->counter;
+        pending->quickRevealCounter = dropped->quickRevealCounter;
+        pending->lineCount = dropped->lineCount;
+    } else {
+        pending->counter = m_engine.wordCounterCaption();
+        pending->quickRevealCounter = m_engine.quickRevealCaption();
+        pending->lineCount = m_engine.displayLines().size();
+    }
+    pending->rest = std::make_unique<ParallelLayout::Job>(
+        key.text.sliced(laidOut), key.font, key.width, [this] {
+            QCoreApplication::postEvent(this, new QEvent(restLaidOut), Qt::LowEventPriority);
+        });
+    m_engine.setDisplayLines(std::move(lines));
+    m_pending = std::move(pending);
+    return true;
+}
+
+bool PracticeSession::coversView(const QStringList &lines, const ViewPlace &place) const
+{
+    qsizetype top = place.topLine;
+    if (m_fontSizeAnchor) {
+        const QList<int> counts = WordList::build(lines).lineTokenCounts();
+        top = ViewMetrics::topLineForAnchor(counts, *m_fontSizeAnchor);
+        if (top >= counts.size())
+            return false;
+    }
+    return lines.size() > top + qsizetype(screensPastTheView + 1) * std::max(1, place.rows);
+}
+
+std::unique_ptr<PracticeSession::PendingLayout> PracticeSession::dropPendingLayout()
+{
+    // The next layout keeps the hidden words of the whole text, not those of its start, and
+    // lays out even where it comes back to the last whole layout's font and width.
+    std::unique_ptr<PendingLayout> dropped = std::move(m_pending);
+    dropped->rest->cancel();
+    m_engine.keepMask(dropped->mask);
+    m_lastWrap = WrapKey{};
+    return dropped;
+}
+
+void PracticeSession::finishLayout()
+{
+    if (m_pending) {
+        completeLayout();
+    }
+}
+
+void PracticeSession::customEvent(QEvent *event)
+{
+    if (event->type() == restLaidOut && m_pending && m_pending->rest->isDone()) {
+        completeLayout();
+    }
+}
+
+void PracticeSession::completeLayout()
+{
+    const std::unique_ptr<PendingLayout> pending = std::move(m_pending);
+    QStringList lines = pending->start;
+    lines.append(pending->rest->wait());
+    m_engine.setDisplayLines(std::move(lines));
+    m_engine.keepMask(pending->mask);
+    m_lastWrap = pending->key;
+    if (pending->rendered) {
+        ReplayedRandom random(*m_random, pending->draws, false);
+        renderWith(false, random);
+    } else {
+        m_linesRendered = false;
+    }
+    emit layoutCompleted();
+    if (m_engine.displayLines().size() > trimmedLineCount)
+        m_memoryTrim->start();
+}
+
 void PracticeSession::render(bool newHiddenWords)
 {
     if (m_engine.state().renderSuspended())
         return;
     emit aboutToRender();
+    if (m_pending && !m_pending->rendered) {
+        ReplayedRandom random(*m_random, m_pending->draws, true);
+        renderWith(newHiddenWords, random);
+        m_pending->rendered = true;
+    } else {
+        renderWith(newHiddenWords, *m_random);
+    }
+    emit amountChanged(m_engine.state().amount());
+    emit rendered();
+}
+
+void PracticeSession::renderWith(bool newHiddenWords, RandomSource &random)
+{
     guarded("render", [&] {
         m_ready = false;
         const auto ready = qScopeGuard([this] { m_ready = true; });
-        m_engine.render(newHiddenWords, *m_measure, *m_random);
+        m_engine.render(newHiddenWords, *m_measure, random);
         m_linesRendered = true;
     });
-    emit amountChanged(m_engine.state().amount());
-    emit rendered();
 }
 
 void PracticeSession::refresh(PracticeEvent event)
 {
     const RenderPlan plan = renderPlanFor(event);
+    // A render of the text's start alone would show the wrong counter; a new layout starts over.
+    if (!plan.rebuildDisplayLines)
+        finishLayout();
     if (plan.rebuildDisplayLines)
-        rebuildDisplayLines();
+        rebuildDisplayLines(!plan.newHiddenWords);
     if (plan.render)
         render(plan.newHiddenWords);
     // The memory a long text's old lines and renders leave free is scattered over the threads
@@ -190,6 +400,7 @@ void PracticeSession::refresh(PracticeEvent event)
 
 void PracticeSession::selectMode(Mode mode)
 {
+    finishLayout();
     m_engine.state().selectMode(mode);
     emit activeModeChanged(mode);
     refresh(PracticeEvent::ModeSelected);
@@ -198,6 +409,7 @@ void PracticeSession::selectMode(Mode mode)
 void PracticeSession::practiseEntries(
     Mode mode, const std::function<QList<qsizetype>(const QStringList &)> &choose)
 {
+    finishLayout();
     m_engine.state().selectMode(mode);
     emit activeModeChanged(mode);
     // The entries are those of the text as it is laid out now.
@@ -209,6 +421,7 @@ void PracticeSession::practiseEntries(
 
 void PracticeSession::toggleSpread()
 {
+    finishLayout();
     PracticeState &state = m_engine.state();
     state.toggleSpreadEvenly();
     emit spreadEvenlyChanged(state.spreadEvenly());
@@ -234,6 +447,7 @@ void PracticeSession::noteReveal(int line, int tokenIndex, bool wholeLine)
 
 void PracticeSession::setWeakWordsFirst(bool on)
 {
+    finishLayout();
     PracticeState &state = m_engine.state();
     if (state.weakWordsFirst() == on)
         return;
@@ -249,6 +463,7 @@ void PracticeSession::toggleWeakWordsFirst()
 
 void PracticeSession::setAmount(int amount)
 {
+    finishLayout();
     if (m_engine.state().setAmount(amount))
         refresh(PracticeEvent::AmountChanged);
 }
@@ -270,8 +485,13 @@ void PracticeSession::changeFontSize(int size)
     m_fontSize = size;
     QFont font = m_font;
     font.setPointSize(size);
+    // The view keeps the token at its top there; the lines laid out first must reach it.
+    if (m_viewPlace)
+        m_fontSizeAnchor = ViewMetrics::fontSizeAnchor(m_engine.result().wordList.lineTokenCounts(),
+                                                       m_viewPlace().topLine);
     setFont(font);
     refresh(PracticeEvent::FontSizeChanged);
+    m_fontSizeAnchor.reset();
     emit fontSizeChanged(size);
 }
 
@@ -292,6 +512,7 @@ void PracticeSession::resetFont()
 
 void PracticeSession::startQuickReveal()
 {
+    finishLayout();
     if (m_quickRevealActive)
         return;
     m_quickRevealActive = true;
@@ -324,12 +545,14 @@ void PracticeSession::setLineNumbers(bool on)
 
 void PracticeSession::setRevealWholeLine(bool on)
 {
+    finishLayout();
     m_revealWholeLine = on;
     refresh(PracticeEvent::DisplayOptionSwitched);
 }
 
 void PracticeSession::setRevealOnClick(bool on)
 {
+    finishLayout();
     m_revealOnClick = on;
     emit revealOnClickChanged(on);
     refresh(PracticeEvent::DisplayOptionSwitched);
@@ -337,6 +560,7 @@ void PracticeSession::setRevealOnClick(bool on)
 
 void PracticeSession::setBold(bool on)
 {
+    finishLayout();
     QFont font = m_font;
     font.setBold(on);
     setFont(font);
@@ -345,6 +569,7 @@ void PracticeSession::setBold(bool on)
 
 void PracticeSession::setItalic(bool on)
 {
+    finishLayout();
     QFont font = m_font;
     font.setItalic(on);
     setFont(font);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/mode.h"
+#include "practice/parallel_layout.h"
 #include "practice/practice_engine.h"
 #include "practice/render_plan.h"
 #include "settings/settings.h"
@@ -12,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class FontTextMeasure;
 class RandomSource;
@@ -70,6 +73,28 @@ public:
     // The width the display lines are wrapped to, asked for at each layout.
     void setTextWidthSource(std::function<int()> source);
 
+    // Where the view stands: its top line and the whole lines it shows.
+    struct ViewPlace
+    {
+        int topLine = 0;
+        int rows = 0;
+    };
+    // With it, a long text laid out anew that keeps its hidden words (font size, width, line
+    // numbers) is laid out and rendered first from its start to some screens past the view,
+    // and the rest follows from the thread pool; without it every layout is whole.
+    void setViewPlaceSource(std::function<ViewPlace()> source);
+    // Texts shorter than this are always laid out whole.
+    static constexpr qsizetype visibleFirstSize = 64 * 1024;
+
+    // True while the rest of a long text is being laid out: the engine then holds the lines
+    // and the render of the text's start only, each exactly as the whole text's, and the
+    // counter and the scroll bar keep what they showed before. Every command that needs more
+    // than the view shows finishes the layout first.
+    bool isLayingOut() const { return m_pending != nullptr; }
+    // The display lines the scroll bar spans: the engine's, or while the rest is being laid
+    // out, those of the layout before.
+    qsizetype scrollLineCount() const;
+
     // The stored look and practice state, written into the settings and read back at start,
     // while rendering is held.
     void recordIn(Settings &settings) const;
@@ -116,6 +141,10 @@ public slots:
     // The reveal bubble showed what the look-up found: one token, or its whole display line.
     void noteReveal(int line, int tokenIndex, bool wholeLine);
 
+    // Waits for the rest of a long text being laid out and renders the whole; nothing on
+    // screen changes but the counter and the scroll bar.
+    void finishLayout();
+
 signals:
     void titleChanged(const QString &title);
     // A text was put on screen; it is laid out and rendered right after.
@@ -140,10 +169,43 @@ signals:
     void quickRevealChanged(bool active);
     // The word-list entries a reveal showed (wholeLine: every token of a display line).
     void wordsRevealed(const QList<qsizetype> &entries, bool wholeLine);
+    // The rest of a long text was laid out and the whole rendered: the lines on screen stay
+    // as they were, the counter and the scroll bar follow the whole text now.
+    void layoutCompleted();
+
+protected:
+    void customEvent(QEvent *event) override;
 
 private:
-    void rebuildDisplayLines();
+    struct WrapKey
+    {
+        QString text;
+        QFont font;
+        int width = -1;
+        bool operator==(const WrapKey &) const = default;
+    };
+    // A long text whose start is laid out and rendered while its rest is on the thread pool.
+    struct PendingLayout
+    {
+        WrapKey key;
+        QStringList start;      // the display lines of the start, the blank line in front
+        QList<bool> mask;       // the whole text's hidden words, as the change found them
+        std::vector<int> draws; // what the render of the start drew, in order
+        bool rendered = false;
+        // What the counter and the scroll bar showed before.
+        QString counter;
+        QString quickRevealCounter;
+        qsizetype lineCount = 0;
+        std::unique_ptr<ParallelLayout::Job> rest;
+    };
+
+    void rebuildDisplayLines(bool keepsHiddenWords);
+    bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped);
+    bool coversView(const QStringList &lines, const ViewPlace &place) const;
+    std::unique_ptr<PendingLayout> dropPendingLayout();
+    void completeLayout();
     void render(bool newHiddenWords);
+    void renderWith(bool newHiddenWords, RandomSource &random);
     void setFont(const QFont &font);
 
     PracticeEngine m_engine;
@@ -159,14 +221,11 @@ private:
     bool m_quickRevealActive = false;
     // The display lines as they are have been rendered.
     bool m_linesRendered = false;
-    struct WrapKey
-    {
-        QString text;
-        QFont font;
-        int width = -1;
-        bool operator==(const WrapKey &) const = default;
-    };
     WrapKey m_lastWrap;
+    std::function<ViewPlace()> m_viewPlace;
+    // The token a font-size change keeps at the top of the view.
+    std::optional<qsizetype> m_fontSizeAnchor;
+    std::unique_ptr<PendingLayout> m_pending;
 
     QFont m_font;
     int m_fontSize = Settings::initialFontSize;

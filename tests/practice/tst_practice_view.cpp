@@ -82,6 +82,8 @@ private slots:
     void repaint_followsFontAndColourChanges();
     void topLine_staysWithinTheLastReachableLine();
     void wheelAndKeys_scrollByWholeLinesButArrowsNever();
+    void scrollPastLinesToCome_asksForTheRestFirst_data();
+    void scrollPastLinesToCome_asksForTheRestFirst();
     void backgroundPicture_movesWithTheText();
     void scrollBar_showsOnlyWhenTheTextFillsTheView();
 };
@@ -203,6 +205,47 @@ void TestPracticeView::wheelAndKeys_scrollByWholeLinesButArrowsNever()
     QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(&view, &pageDown);
     QCOMPARE(view.topLine(), 29);
+}
+
+void TestPracticeView::scrollPastLinesToCome_asksForTheRestFirst_data()
+{
+    QTest::addColumn<int>("key"); // 0: the top line asked for directly
+    QTest::addColumn<int>("line");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("within the start") << 0 << 15 << false << 15;
+    QTest::newRow("past the start") << 0 << 60 << true << 60;
+    QTest::newRow("page down to the start's end") << int(Qt::Key_PageDown) << 0 << true << 29;
+    QTest::newRow("control end") << int(Qt::Key_End) << 0 << true << 100 + 1 - 10;
+}
+
+void TestPracticeView::scrollPastLinesToCome_asksForTheRestFirst()
+{
+    QFETCH(int, key);
+    QFETCH(int, line);
+    QFETCH(bool, asked);
+    QFETCH(int, expected);
+    PracticeView view;
+    view.resize(300, 10 * view.lineHeight());
+    const QStringList lines = numberedLines(u"line %1"_s, 0, 99);
+    view.setPlainLines(lines.mid(0, 30));
+    view.setLinesToCome(true);
+    view.setTopLine(20);
+    int wanted = 0;
+    connect(&view, &PracticeView::restWanted, &view, [&] {
+        ++wanted;
+        view.setPlainLines(lines);
+    });
+    if (key == 0) {
+        view.setTopLine(line);
+    } else {
+        QKeyEvent press(QEvent::KeyPress, key,
+                        key == Qt::Key_End ? Qt::ControlModifier : Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+    }
+    QCOMPARE(wanted, asked ? 1 : 0);
+    QCOMPARE(view.topLine(), expected);
 }
 
 void TestPracticeView::backgroundPicture_movesWithTheText()

@@ -873,7 +873,10 @@ void MainWindow::attachSpeech()
     SpeechController::Practice practice{
         [this] { return m_practice->currentText(); },
         [this]() -> const PracticeState & { return m_practice->engine().state(); },
-        [this] { return m_practice->engine().displayLines(); },
+        [this] {
+            m_practice->finishLayout();
+            return m_practice->engine().displayLines();
+        },
         [this] { m_practice->refresh(PracticeEvent::DisplayOptionSwitched); },
     };
     m_speech = new SpeechController(practiceView(), std::move(practice),
@@ -950,7 +953,10 @@ void MainWindow::attachAloud()
 {
     AloudHost host;
     host.text = [this] { return m_practice->currentText(); };
-    host.displayLines = [this] { return m_practice->engine().displayLines(); };
+    host.displayLines = [this] {
+        m_practice->finishLayout();
+        return m_practice->engine().displayLines();
+    };
     host.modelFolder = [this] {
         const Preferences preferences(m_session.dataFolder().preferencesPath());
         return RecognitionModel::configuredFolder(preferences);
@@ -1093,6 +1099,7 @@ bool MainWindow::exportViewTo(const QString &path)
     bool written = false;
     guarded("export", [&] {
         QString error;
+        m_practice->finishLayout();
         written = HtmlWriter::save(path, HtmlWriter::document(*m_practice), &error);
         if (!written)
             report(error);

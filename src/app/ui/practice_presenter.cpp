@@ -24,6 +24,9 @@ PracticePresenter::PracticePresenter(PracticeSession *session, PracticePanel *pa
     , m_panel(panel)
 {
     m_session->setTextWidthSource([this] { return view()->textWidth(); });
+    m_session->setViewPlaceSource([this] {
+        return PracticeSession::ViewPlace{view()->topLine(), view()->linesThatFit()};
+    });
     connectSession();
     connectPanel();
     applyFont();
@@ -71,6 +74,11 @@ void PracticePresenter::connectSession()
         m_panel->revealBubble()->setFont(view()->font());
     });
     connect(s, &PracticeSession::rendered, this, &PracticePresenter::onRendered);
+    connect(s, &PracticeSession::layoutCompleted, this, [this] {
+        showLines();
+        syncScrollBar();
+        updateWordCounter();
+    });
     connect(s, &PracticeSession::quickRevealChanged, this, [this] {
         showLines();
         updateWordCounter();
@@ -94,6 +102,7 @@ void PracticePresenter::connectPanel()
     // tells that the pointer now moves over something else.
     connect(view, &PracticeView::pointerLeft, this, &PracticePresenter::hideRevealBubble);
     connect(view, &PracticeView::topLineChanged, this, &PracticePresenter::onViewTopLineChanged);
+    connect(view, &PracticeView::restWanted, m_session, &PracticeSession::finishLayout);
     connect(m_panel->scrollBar(), &QScrollBar::valueChanged, this,
             &PracticePresenter::onScrollBarMoved);
 }
@@ -126,6 +135,7 @@ void PracticePresenter::showLines()
         view->setPlainLines(m_session->engine().displayLines());
     else
         view->setLines(m_session->engine().result().shownLines);
+    view->setLinesToCome(m_session->isLayingOut());
     view->setTopLine(top);
 }
 
@@ -151,11 +161,14 @@ void PracticePresenter::syncScrollBar()
 {
     const PracticeView *view = this->view();
     LineScrollBar *bar = m_panel->scrollBar();
+    // While the rest of a long text is being laid out the bar keeps the whole text's count.
+    const int lineCount =
+        m_session->isLayingOut() ? int(m_session->scrollLineCount()) : view->lineCount();
     // The thumb takes the share of the groove that the view shows of the text, to the pixel.
-    const int last = view->maximumTopLine();
-    const int thumb = LineScrolling::shownShareThumb(view->height(), view->lineHeight(),
-                                                     view->lineCount(), bar->grooveLength());
-    bar->follow({.lineCount = view->lineCount(),
+    const int last = LineScrolling::lastTopLine(lineCount, view->linesThatFit());
+    const int thumb = LineScrolling::shownShareThumb(view->height(), view->lineHeight(), lineCount,
+                                                     bar->grooveLength());
+    bar->follow({.lineCount = lineCount,
                  .visibleRows = view->linesThatFit(),
                  .pageRows = LineScrolling::pageStepForThumb(thumb, last, bar->grooveLength()),
                  .topLine = view->topLine(),

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 namespace Names = ObjectNames::MainForm;
@@ -52,6 +53,7 @@ PracticeView::PracticeView(QWidget *parent)
 
 void PracticeView::setLines(const QList<ShownLine> &lines)
 {
+    m_linesToCome = false;
     m_plain = false;
     m_plainLines.clear();
     m_plainLinesShown = false;
@@ -62,6 +64,7 @@ void PracticeView::setLines(const QList<ShownLine> &lines)
 
 void PracticeView::setPlainLines(const QStringList &lines)
 {
+    m_linesToCome = false;
     m_plain = true;
     m_plainLines = lines;
     m_plainLinesShown = false;
@@ -104,6 +107,10 @@ int PracticeView::maximumTopLine() const
 
 void PracticeView::setTopLine(int line)
 {
+    if (m_linesToCome && line >= maximumTopLine()) {
+        m_linesToCome = false;
+        emit restWanted();
+    }
     const int clamped = qBound(0, line, maximumTopLine());
     if (clamped == m_topLine)
         return;
@@ -303,7 +310,8 @@ void PracticeView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_End:
         if (event->modifiers() & Qt::ControlModifier) {
-            setTopLine(maximumTopLine());
+            // Past any end, so that lines still to come are counted too.
+            setTopLine(std::numeric_limits<int>::max());
             event->accept();
             return;
         }

@@ -44,8 +44,11 @@ public:
     int textWidth() const { return qMax(1, width() - 2 * margin); }
 
     int topLine() const { return m_topLine; }
-    // Kept within 0 and the last top line the scroll bar can reach.
+    // Kept within 0 and the last top line the scroll bar can reach. Where more lines are to
+    // come and the line asked for is near the end of those set, the rest is asked for first.
     void setTopLine(int line);
+    // The lines set are the start of a long text whose rest is still being laid out.
+    void setLinesToCome(bool toCome) { m_linesToCome = toCome; }
     int maximumTopLine() const;
 
     // Display lines marked with a band behind their text: the line being read aloud, the gap
@@ -69,6 +72,9 @@ signals:
     void mouseReleased(QPoint position, Qt::MouseButton button);
     // The pointer went on to some other widget.
     void pointerLeft();
+    // Scrolling went past the lines set while more are to come; the lines of the whole text
+    // are set before the call returns.
+    void restWanted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -101,6 +107,7 @@ private:
     mutable bool m_plainLinesShown = false; // m_lines holds the plain lines as tokens
     mutable QList<ShownLine> m_lines;
     int m_topLine = 0;
+    bool m_linesToCome = false;
     QList<int> m_markedLines;
     int m_wheelRemainder = 0;
     QColor m_textColor{Qt::black};

@@ -314,9 +314,12 @@ void SpeechController::practiceRendered()
         }
         return;
     }
+    // Only a run or a reading follows the lines; each start maps them anew.
+    if (!isRehearsing() && !isListening())
+        return;
     m_lineMap = LineMap(m_text, m_practice.displayLines());
     if (isRehearsing())
         showRehearsal();
-    else if (isListening())
+    else
         showListenLine(m_listen->currentLine());
 }

@@ -1,0 +1,240 @@
+#include "practice/practice_session.h"
+#include "practice/random_source.h"
+#include "practice/view_metrics.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A long text: short lines, empty lines, paragraphs that wrap several times, words of one to
+// fourteen letters (some with digits or an apostrophe) from a fixed seed.
+const QString &longText()
+{
+    static const QString text = [] {
+        QRandomGenerator random(2024);
+        QStringList vocabulary;
+        for (int i = 0; i < 900; ++i) {
+            QString word;
+            const int length = 1 + int(random.bounded(14));
+            for (int k = 0; k < length; ++k)
+                word += QChar(u'a' + int(random.bounded(26)));
+            if (i % 97 == 0)
+                word += u"'s"_s;
+            if (i % 131 == 0)
+                word += QString::number(i);
+            vocabulary.append(word);
+        }
+        QString all;
+        while (all.size() < 3 * PracticeSession::visibleFirstSize) {
+            const int shape = int(random.bounded(10));
+            const int words = shape == 0  ? 0
+                              : shape < 7 ? 4 + int(random.bounded(6))
+                                          : 30 + int(random.bounded(60));
+            for (int w = 0; w < words; ++w) {
+                QString word = vocabulary.at(int(random.bounded(qsizetype(vocabulary.size()))));
+                if (w == 0)
+                    word[0] = word[0].toUpper();
+                all +=
+                    word + (w + 1 < words ? (random.bounded(8) == 0 ? u", "_s : u" "_s) : u"."_s);
+            }
+            all += shape == 9 ? u"\r\n"_s : u"\n"_s;
+        }
+        return all;
+    }();
+    return text;
+}
+
+// What a view shows of a line: each token's text at its x, with its width.
+QString shown(const ShownLine &line)
+{
+    QString out;
+    for (const ShownToken &token : line.tokens)
+        out += QString::number(token.x) + u':' + QString::number(token.width) + u':' + token.text +
+               u'|';
+    return out;
+}
+
+QStringList shownRows(const PracticeSession &session, int top, int rows)
+{
+    const QList<ShownLine> &lines = session.engine().result().shownLines;
+    QStringList out;
+    for (int i = top; i < top + rows && i < lines.size(); ++i)
+        out.append(session.engine().displayLines().at(i) + u" => "_s + shown(lines.at(i)));
+    return out;
+}
+
+// A session on the long text, seeded; with a place, it lays out what the view shows first.
+struct Practice
+{
+    Practice(bool visibleFirst, Mode mode, int amount, bool bold)
+    {
+        session.setTextWidthSource([this] { return width; });
+        if (visibleFirst)
+            session.setViewPlaceSource([this] { return PracticeSession::ViewPlace{top, rows}; });
+        session.setRandomSource(std::make_unique<SeededRandomSource>(11));
+        session.setBold(bold);
+        session.showText(u"Long"_s, longText());
+        session.markReady();
+        session.selectMode(mode);
+        session.setAmount(amount);
+    }
+
+    // Resizes or changes the font size as the window would, keeping the view's place: after a
+    // font-size change the token at the top stays there.
+    void change(int widthChange, int fontChange)
+    {
+        const qsizetype anchor =
+            ViewMetrics::fontSizeAnchor(session.engine().result().wordList.lineTokenCounts(), top);
+        if (fontChange != 0) {
+            session.changeFontSize(session.fontSize() + fontChange);
+            top = ViewMetrics::topLineForAnchor(
+                session.engine().result().wordList.lineTokenCounts(), anchor);
+        }
+        if (widthChange != 0) {
+            width += widthChange;
+            session.refresh(PracticeEvent::WindowResized);
+        }
+        // As far down as the view can scroll through the lines it has.
+        top = qMax(0, qMin(top, int(session.engine().displayLines().size()) + 1 - rows));
+    }
+
+    PracticeSession session;
+    int width = 500;
+    int top = 0;
+    int rows = 25;
+};
+
+} // namespace
+
+// A long text laid out anew is laid out and rendered first as far as the view shows, and the
+// rest follows: what the view shows must be exactly the whole text's layout and render, and
+// must not change when the rest arrives.
+class TestVisibleFirst final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void start_showsWhatTheWholeLayoutShows_data();
+    void start_showsWhatTheWholeLayoutShows();
+    void rest_arrivesThroughTheEventLoop();
+    void changesInARow_giveTheLastChangesLayout();
+};
+
+void TestVisibleFirst::start_showsWhatTheWholeLayoutShows_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("widthChange");
+    QTest::addColumn<int>("fontChange");
+    QTest::addColumn<double>("topAt"); // where the view stands, as a share of the lines
+    QTest::addColumn<bool>("startFirst");
+
+    // clang-format off
+    QTest::newRow("cover, larger font, top") << Mode::CoverText << 5 << false << 0 << 1 << 0.0 << true;
+    QTest::newRow("cover, smaller font, middle") << Mode::CoverText << 10 << false << 0 << -1 << 0.4 << true;
+    QTest::newRow("scramble words, wider, top") << Mode::ScrambleWords << 10 << false << 40 << 0 << 0.0 << true;
+    QTest::newRow("scramble inside, larger font, middle") << Mode::ScrambleInside << 5 << true << 0 << 1 << 0.5 << true;
+    QTest::newRow("scramble inside, narrower, far down") << Mode::ScrambleInside << 1 << false << -60 << 0 << 0.8 << true;
+    QTest::newRow("first letter, narrower, top") << Mode::FirstLetter << 5 << true << -40 << 0 << 0.0 << true;
+    QTest::newRow("first letter blanks, larger font, middle") << Mode::FirstLetterBlanks << 10 << false << 0 << 2 << 0.3 << true;
+    QTest::newRow("blanks, wider, middle") << Mode::Blanks << 1 << true << 120 << 0 << 0.6 << true;
+    QTest::newRow("show all, smaller font, top") << Mode::ShowAll << 5 << false << 0 << -2 << 0.0 << true;
+    // Its range comes from the longest line of the whole text.
+    QTest::newRow("beginnings, larger font: whole") << Mode::Beginnings << 3 << false << 0 << 1 << 0.2 << false;
+    // The view reaches the end: the start is the whole text.
+    QTest::newRow("cover, wider, at the end: whole") << Mode::CoverText << 5 << false << 40 << 0 << 0.99 << false;
+    // clang-format on
+}
+
+void TestVisibleFirst::start_showsWhatTheWholeLayoutShows()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, amount);
+    QFETCH(bool, bold);
+    QFETCH(int, widthChange);
+    QFETCH(int, fontChange);
+    QFETCH(double, topAt);
+    QFETCH(bool, startFirst);
+
+    Practice whole(false, mode, amount, bold);
+    Practice first(true, mode, amount, bold);
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    const int lines = int(whole.session.engine().displayLines().size());
+    whole.top = first.top = qMin(int(topAt * lines), lines - 1);
+    const QString counterBefore = first.session.counterCaption();
+
+    whole.change(widthChange, fontChange);
+    first.change(widthChange, fontChange);
+    QCOMPARE(first.session.isLayingOut(), startFirst);
+    QCOMPARE(first.top, whole.top);
+    const QStringList seen = shownRows(first.session, first.top, first.rows);
+    QCOMPARE(seen.size(),
+             qMin(first.rows, int(whole.session.engine().displayLines().size()) - whole.top));
+    QCOMPARE(seen, shownRows(whole.session, whole.top, whole.rows));
+    if (startFirst) {
+        // The counter counts the whole text: until it is laid out it keeps what it said.
+        QCOMPARE(first.session.counterCaption(), counterBefore);
+        QCOMPARE(first.session.scrollLineCount(), lines);
+    }
+
+    first.session.finishLayout();
+    QVERIFY(!first.session.isLayingOut());
+    QCOMPARE(shownRows(first.session, first.top, first.rows), seen);
+    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(first.session.scrollLineCount(), whole.session.engine().displayLines().size());
+    const qsizetype all = whole.session.engine().displayLines().size();
+    QCOMPARE(shownRows(first.session, 0, int(all)), shownRows(whole.session, 0, int(all)));
+    // The next render with new hidden words draws as after one whole render.
+    first.session.selectMode(mode);
+    whole.session.selectMode(mode);
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QCOMPARE(shownRows(first.session, 0, int(all)), shownRows(whole.session, 0, int(all)));
+}
+
+void TestVisibleFirst::rest_arrivesThroughTheEventLoop()
+{
+    Practice first(true, Mode::CoverText, 5, false);
+    Practice whole(false, Mode::CoverText, 5, false);
+    QSignalSpy completed(&first.session, &PracticeSession::layoutCompleted);
+    QSignalSpy rendered(&first.session, &PracticeSession::rendered);
+    first.change(30, 0);
+    whole.change(30, 0);
+    QVERIFY(first.session.isLayingOut());
+    QTRY_VERIFY(!first.session.isLayingOut());
+    QCOMPARE(completed.count(), 1);
+    // The whole text's render is no new render to the rest of the program.
+    QCOMPARE(rendered.count(), 1);
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
+}
+
+void TestVisibleFirst::changesInARow_giveTheLastChangesLayout()
+{
+    // A change that comes before the rest of the last one drops that rest, also where it
+    // goes back to the font or the width the last whole layout had.
+    Practice whole(false, Mode::Blanks, 5, false);
+    Practice first(true, Mode::Blanks, 5, false);
+    whole.top = first.top = 300;
+    for (const auto &[widthChange, fontChange] : {std::pair{0, 1}, {0, -1}, {0, 1}, {-30, 0}, {50, 0}}) {
+        whole.change(widthChange, fontChange);
+        first.change(widthChange, fontChange);
+        QVERIFY(first.session.isLayingOut());
+        QCOMPARE(shownRows(first.session, first.top, first.rows),
+                 shownRows(whole.session, whole.top, whole.rows));
+    }
+    first.session.finishLayout();
+    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+}
+
+QTEST_MAIN(TestVisibleFirst)
+#include "tst_visible_first.moc"
