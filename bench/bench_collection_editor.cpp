@@ -14,23 +14,14 @@
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
+using BenchSupport::generatedText;
+using BenchSupport::TextKind;
 
 namespace {
 
-// About `bytes` characters in lines of a few words; with `oneLine` a single paragraph.
-QString generatedText(qsizetype bytes, bool oneLine)
-{
-    QString text;
-    text.reserve(bytes + 64);
-    for (int i = 0; text.size() < bytes; ++i)
-        text += u"Line "_s % QString::number(i) % u" of a long text with a few words"_s %
-                (oneLine ? u' ' : u'\n');
-    return text;
-}
-
 void BM_PasteAndShow(benchmark::State &state)
 {
-    const QString text = generatedText(state.range(0), state.range(1) != 0);
+    const QString text = generatedText(state.range(0), state.range(1) != 0, TextKind::Prose);
     TextEditor editor;
     editor.resize(706, 509);
     editor.show();
@@ -46,7 +37,7 @@ void BM_PasteAndShow(benchmark::State &state)
 void BM_ReadBack(benchmark::State &state)
 {
     TextEditor editor;
-    editor.setText(generatedText(state.range(0), false));
+    editor.setText(generatedText(state.range(0), false, TextKind::Prose));
     for (auto _ : state)
         benchmark::DoNotOptimize(editor.text());
 }
@@ -55,7 +46,7 @@ void BM_ReadBack(benchmark::State &state)
 // stopped), and the save that follows.
 void BM_AddAndSave(benchmark::State &state)
 {
-    const QString text = generatedText(state.range(0), false);
+    const QString text = generatedText(state.range(0), false, TextKind::Prose);
     QTemporaryDir dir;
     const QString seedPath = dir.filePath(u"seed.dat"_s);
     const QString path = dir.filePath(u"texts.dat"_s);
@@ -63,7 +54,8 @@ void BM_AddAndSave(benchmark::State &state)
         CollectionStore seed;
         seed.open(seedPath);
         for (int i = 0; i < 20; ++i)
-            seed.add(u"Text "_s + QString::number(i), generatedText(10'000, false));
+            seed.add(u"Text "_s + QString::number(i),
+                     generatedText(10'000, false, TextKind::Prose, i));
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,7 +2,6 @@
 // first-letter style, and a typed text of a megabyte, each against the time a user may wait
 // (50 ms, 5 ms, 1 ms; a frame for what runs on the window's thread).
 
-#include "collection/default_collection.h"
 #include "practice/font_text_measure.h"
 #include "recite/first_letter_recitation.h"
 #include "recite/recitation_checker.h"
@@ -12,7 +11,6 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include "bench_support.h"
 
@@ -22,40 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The words of the default texts, the common ones drawn more often, as in prose.
-QStringList vocabulary()
-{
-    const QString all = QString::fromUtf8(DefaultCollection::welcomeText() + ' ' +
-                                          DefaultCollection::practiceText());
-    QStringList words = all.split(QRegularExpression(u"[^A-Za-z']+"_s), Qt::SkipEmptyParts);
-    words.removeDuplicates();
-    return words;
-}
+// The sizes recited, in characters of prose: a poem, a long text and a megabyte.
+constexpr qsizetype poem = 8'000;
+constexpr qsizetype longText = 80'000;
+constexpr qsizetype megabyte = 1 << 20;
 
-QString drawWord(const QStringList &words, QRandomGenerator &random)
+QString prose(qsizetype bytes, quint32 variant = 0)
 {
-    // Rank from a skewed draw: low ranks (the first words met) come up far more often.
-    const double u = random.generateDouble();
-    return words.at(qsizetype(u * u * u * double(words.size())));
-}
-
-// A text of `wordCount` words in lines of 6 to 10 with punctuation at line ends.
-QString generatedText(qsizetype wordCount, quint32 seed)
-{
-    static const QStringList words = vocabulary();
-    QRandomGenerator random(seed);
-    QString text;
-    qsizetype written = 0;
-    while (written < wordCount) {
-        const int count = 6 + random.bounded(5);
-        for (int i = 0; i < count && written < wordCount; ++i, ++written) {
-            if (i > 0)
-                text += u' ';
-            text += drawWord(words, random);
-        }
-        text += random.bounded(3) == 0 ? u";\r\n"_s : u",\r\n"_s;
-    }
-    return text;
+    return BenchSupport::generatedText(bytes, false, BenchSupport::TextKind::Prose, variant);
 }
 
 // The text as a learner types it back: all on a few long lines, lower case, with about one
@@ -63,7 +35,6 @@ QString generatedText(qsizetype wordCount, quint32 seed)
 // then a whole line skipped.
 QString recitedFrom(const QString &text, quint32 seed)
 {
-    static const QStringList words = vocabulary();
     QRandomGenerator random(seed);
     QString typed;
     const QStringList lines = text.split(u"\r\n"_s);
@@ -77,11 +48,11 @@ QString recitedFrom(const QString &text, quint32 seed)
             if (roll < 13)
                 typed += word.left(word.size() - 1) + u' ';
             else if (roll < 15)
-                typed += drawWord(words, random) + u' ';
+                typed += BenchSupport::proseWord(random) + u' ';
             else
                 typed += word.toLower() + u' ';
             if (roll >= 196)
-                typed += drawWord(words, random) + u' ';
+                typed += BenchSupport::proseWord(random) + u' ';
         }
         if (random.bounded(8) == 0)
             typed += u'\n';
@@ -91,7 +62,7 @@ QString recitedFrom(const QString &text, quint32 seed)
 
 void checkTyped(benchmark::State &state)
 {
-    const QString text = generatedText(state.range(0), 7);
+    const QString text = prose(state.range(0));
     const QString typed = recitedFrom(text, 11);
     double score = 0;
     for (auto _ : state) {
@@ -101,15 +72,16 @@ void checkTyped(benchmark::State &state)
         benchmark::DoNotOptimize(score);
     }
     state.counters["score"] = score;
+    state.counters["words"] = double(TextWords::fromText(text).size());
 }
-BENCHMARK(checkTyped)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(checkTyped)->Arg(poem)->Arg(longText)->Unit(benchmark::kMillisecond);
 
 // A megabyte typed: the text itself recited, and a megabyte of other words against a long text.
 void checkMegabyte(benchmark::State &state)
 {
     const bool unrelated = state.range(0) != 0;
-    QString text = generatedText(unrelated ? 10000 : 190000, 7);
-    QString typed = unrelated ? recitedFrom(generatedText(190000, 99), 11) : recitedFrom(text, 11);
+    const QString text = prose(unrelated ? longText : megabyte);
+    QString typed = recitedFrom(unrelated ? prose(megabyte, 1) : text, 11);
     typed.truncate(1 << 20);
     state.counters["typedWords"] = double(TextWords::fromText(typed).size());
     for (auto _ : state) {
@@ -123,7 +95,7 @@ BENCHMARK(checkMegabyte)->ArgName("unrelated")->Arg(0)->Arg(1)->Unit(benchmark::
 // The words of a megabyte text, taken when the recite panel opens on it.
 void textWordsOfMegabyte(benchmark::State &state)
 {
-    const QString text = generatedText(190000, 7);
+    const QString text = prose(megabyte);
     for (auto _ : state)
         benchmark::DoNotOptimize(TextWords::fromText(text).size());
 }
@@ -133,7 +105,7 @@ BENCHMARK(textWordsOfMegabyte)->Unit(benchmark::kMillisecond);
 // result is shown, against the frame it must fit in.
 void resultRows(benchmark::State &state)
 {
-    const QString text = generatedText(state.range(0), 7);
+    const QString text = prose(state.range(0));
     const TextWords words = TextWords::fromText(text);
     const RecitationResult result =
         RecitationChecker::check(words, TextWords::fromText(recitedFrom(text, 11)));
@@ -144,12 +116,12 @@ void resultRows(benchmark::State &state)
         benchmark::DoNotOptimize(rows.size());
     }
 }
-BENCHMARK(resultRows)->Arg(1000)->Arg(10000)->Arg(190000)->Unit(benchmark::kMillisecond);
+BENCHMARK(resultRows)->Arg(poem)->Arg(longText)->Arg(megabyte)->Unit(benchmark::kMillisecond);
 
 // One key of the first-letter style in a long text; a new recitation when all words are keyed.
 void firstLetterKey(benchmark::State &state)
 {
-    const TextWords words = TextWords::fromText(generatedText(10000, 7));
+    const TextWords words = TextWords::fromText(prose(longText));
     FirstLetterRecitation recitation(words, Strictness::Gist, 0, words.lineCount(), false);
     const QStringList keys{u"t"_s, u"a"_s, u"s"_s, u"w"_s};
     qsizetype k = 0;

@@ -85,15 +85,6 @@ inline const std::vector<double> &zipfSums()
     return sums;
 }
 
-inline const QString &proseWord(QRandomGenerator &random)
-{
-    const std::vector<double> &sums = zipfSums();
-    const double draw = random.generateDouble() * sums.back();
-    const auto at = std::lower_bound(sums.begin(), sums.end(), draw);
-    const qsizetype rank = std::min<qsizetype>(at - sums.begin(), vocabulary().size() - 1);
-    return vocabulary().at(rank);
-}
-
 inline const QString &benchmarkWord(QRandomGenerator &random)
 {
     static const QStringList words{
@@ -107,21 +98,32 @@ inline const QString &benchmarkWord(QRandomGenerator &random)
 
 } // namespace Detail
 
+// A word of the prose text's vocabulary, drawn by its law.
+inline const QString &proseWord(QRandomGenerator &random)
+{
+    const std::vector<double> &sums = Detail::zipfSums();
+    const double draw = random.generateDouble() * sums.back();
+    const auto at = std::lower_bound(sums.begin(), sums.end(), draw);
+    const qsizetype rank = std::min<qsizetype>(at - sums.begin(), Detail::vocabulary().size() - 1);
+    return Detail::vocabulary().at(rank);
+}
+
 // A text of about `bytes` characters in lines of 5 to 9 words with some punctuation, always the
-// same for a size and kind. With `oneLine` the lines are joined by blanks into one paragraph.
+// same for a size, kind and variant. With `oneLine` the lines are joined by blanks into one
+// paragraph; another `variant` gives another text of the same size, for a collection of them.
 inline QString generatedText(qsizetype bytes, bool oneLine = false,
-                             TextKind kind = TextKind::Benchmark)
+                             TextKind kind = TextKind::Benchmark, quint32 variant = 0)
 {
     using namespace Qt::StringLiterals;
     static const QStringList endings{u" "_s, u" "_s, u" "_s, u", "_s, u"; "_s, u" — "_s};
-    QRandomGenerator random{quint32(bytes)};
+    QRandomGenerator random{quint32(bytes) + variant * 2654435761u};
     QString text;
     text.reserve(bytes + 100);
     while (text.size() < bytes) {
         const int count = 5 + random.bounded(5);
         for (int i = 0; i < count; ++i) {
             const QString &word =
-                kind == TextKind::Prose ? Detail::proseWord(random) : Detail::benchmarkWord(random);
+                kind == TextKind::Prose ? proseWord(random) : Detail::benchmarkWord(random);
             // A sentence of prose starts with a capital.
             if (kind == TextKind::Prose && i == 0)
                 text += word.left(1).toUpper() + word.mid(1);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -18,26 +20,6 @@ namespace {
 
 constexpr int textCount = 1000;
 constexpr qsizetype totalBytes = 20 * 1000 * 1000;
-
-// Lines of verse-like words with CR LF, a few non-ASCII letters; the same on every run.
-QString generatedText(int index, qsizetype size)
-{
-    static const QStringList words{u"the"_s,   u"river"_s,  u"silent"_s, u"morning"_s,
-                                   u"naïve"_s, u"élan"_s,   u"heart"_s,  u"stone"_s,
-                                   u"over"_s,  u"golden"_s, u"and"_s,    u"whisper"_s};
-    QString text;
-    text.reserve(size + 32);
-    quint32 state = quint32(index) * 2654435761u + 1;
-    int inLine = 0;
-    while (text.size() < size) {
-        state = state * 1664525u + 1013904223u;
-        if (!text.isEmpty())
-            text += inLine == 0 ? u"\r\n"_s : u" "_s;
-        text += words.at(int(state >> 16) % words.size());
-        inLine = (inLine + 1) % 8;
-    }
-    return text;
-}
 
 // The folder with a texts.dat of the full size, written once for the whole run.
 struct Fixture
@@ -55,7 +37,8 @@ struct Fixture
         store.open(QString()); // in memory while it is filled
         for (int i = 0; i < textCount; ++i)
             store.add(u"Text number "_s + QString::number(i),
-                      generatedText(i, totalBytes / textCount));
+                      BenchSupport::generatedText(totalBytes / textCount, false,
+                                                  BenchSupport::TextKind::Prose, quint32(i)));
         fileBytes = TableFile::write(store.table());
         DataFile::save(textsPath, fileBytes);
         QFile plain(plainPath);
