@@ -3,7 +3,6 @@
 // recitations against the same start without the file, the browser's state column for 1 000
 // texts against their titles alone, and scheduling 1 000 texts.
 
-#include "app/ui/main_window.h"
 #include "progress/progress_captions.h"
 #include "progress/progress_database.h"
 #include "progress/progress_store.h"
@@ -16,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "bench_support.h"
+#include "bench_window_start.h"
 #include "collection_file.h"
 #include "data_home.h"
 
@@ -141,23 +141,12 @@ void startWindow(benchmark::State &state, bool withHistory)
     const QString history = withHistory ? historyFile(texts) : QString();
     const auto home = dataFolderWith(texts);
     const QString target = home->folder() + u"/progress.db"_s;
-    for (auto _ : state) {
-        state.PauseTiming();
+    BenchSupport::timeWindowStarts(state, [&] {
         for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
             QFile::remove(target + suffix);
         if (withHistory)
             QFile::copy(history, target);
-        state.ResumeTiming();
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageHandler([](const QString &) {});
-        window->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window->isVisible());
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    });
 }
 
 void BM_Start_WithHistory(benchmark::State &state)

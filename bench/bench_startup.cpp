@@ -2,12 +2,12 @@
 // on screen with the first text shown. The collection is many short texts, as a user gathers
 // them over years (a title of one or two words, a text of a line or two).
 
-#include "app/ui/main_window.h"
 #include "collection/collection_store.h"
 
 #include <QApplication>
 
 #include "bench_support.h"
+#include "bench_window_start.h"
 #include "collection_file.h"
 #include "data_home.h"
 
@@ -37,17 +37,7 @@ std::unique_ptr<DataHome> collectionOf(qsizetype count)
 void BM_StartWithCollection(benchmark::State &state)
 {
     const auto home = collectionOf(state.range(0));
-    for (auto _ : state) {
-        auto window = std::make_unique<MainWindow>();
-        window->setMessageHandler([](const QString &) {});
-        window->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(window->isVisible());
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    BenchSupport::timeWindowStarts(state);
     state.counters["texts"] = double(state.range(0));
 }
 

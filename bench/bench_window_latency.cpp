@@ -10,8 +10,10 @@
 // --minimal-window an empty QWidget.
 
 #include "collection/collection_store.h"
+#include "collection/default_collection.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -244,7 +246,8 @@ private:
     std::optional<Clock::time_point> m_firstShown;
 };
 
-// A data folder whose collection holds the sample text alone, and the text as a file.
+// A data folder whose collection holds the sample text alone, or the default collection of a
+// first start, and the text the program shows first as a file.
 struct Fixture
 {
     QTemporaryDir home;
@@ -256,6 +259,22 @@ struct Fixture
         const QString text =
             BenchSupport::generatedText(state.range(0) * 1024, false, TextKind(state.range(1)));
         writeCollectionFile(home.filePath(u"versalo/texts.dat"_s), {{u"Sample"_s, text}});
+        prepare(text);
+    }
+    // The collection a first start writes, as the second start finds it.
+    Fixture()
+    {
+        QDir().mkpath(home.filePath(u"versalo"_s));
+        QFile collection(home.filePath(u"versalo/texts.dat"_s));
+        if (collection.open(QIODevice::WriteOnly))
+            collection.write(DefaultCollection::fileBytes());
+        // The edit is given the lines the program shows, without the file's CR LF.
+        prepare(QString::fromUtf8(DefaultCollection::welcomeText()).replace(u"\r\n"_s, u"\n"_s));
+    }
+
+private:
+    void prepare(const QString &text)
+    {
         textPath = home.filePath(u"sample.txt"_s);
         QFile file(textPath);
         if (file.open(QIODevice::WriteOnly))
@@ -340,11 +359,11 @@ void BM_WindowPlainTextEditScroll(benchmark::State &state)
     plainTextEdit(state, {{XK_Next, false}, {XK_Prior, false}});
 }
 
-void startUp(benchmark::State &state, const QString &program, const QStringList &arguments)
+void startUp(benchmark::State &state, const Fixture &fixture, const QString &program,
+             const QStringList &arguments)
 {
     if (!displayUsable(state))
         return;
-    Fixture fixture(state);
     double resident = 0;
     for (auto _ : state) {
         WindowProcess process(program, arguments, fixture.environment);
@@ -360,17 +379,30 @@ void startUp(benchmark::State &state, const QString &program, const QStringList 
 
 void BM_WindowStartUp(benchmark::State &state)
 {
-    startUp(state, programPath(), {});
+    startUp(state, Fixture(state), programPath(), {});
 }
 void BM_WindowPlainTextEditStartUp(benchmark::State &state)
 {
-    Fixture fixture(state);
-    startUp(state, QCoreApplication::applicationFilePath(),
+    const Fixture fixture(state);
+    startUp(state, fixture, QCoreApplication::applicationFilePath(),
             {u"--plain-text-edit"_s, fixture.textPath});
 }
+// The start users meet most: the default collection, its first text on screen.
+void BM_WindowStartUpDefaultCollection(benchmark::State &state)
+{
+    startUp(state, Fixture(), programPath(), {});
+}
+// The nearest operation to it: that text in a QPlainTextEdit with the program's font.
+void BM_WindowPlainTextEditStartUpDefaultCollection(benchmark::State &state)
+{
+    const Fixture fixture;
+    startUp(state, fixture, QCoreApplication::applicationFilePath(),
+            {u"--plain-text-edit"_s, fixture.textPath});
+}
+// A window that draws no text at all.
 void BM_WindowMinimalStartUp(benchmark::State &state)
 {
-    startUp(state, QCoreApplication::applicationFilePath(), {u"--minimal-window"_s});
+    startUp(state, Fixture(), QCoreApplication::applicationFilePath(), {u"--minimal-window"_s});
 }
 
 void keyBenchmark(benchmark::internal::Benchmark *b)
@@ -383,6 +415,11 @@ void startUpBenchmark(benchmark::internal::Benchmark *b)
 {
     BenchSupport::sizes(b);
     b->UseManualTime()->Iterations(5);
+}
+
+void singleStartUpBenchmark(benchmark::internal::Benchmark *b)
+{
+    b->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 }
 
 // The other side of the comparison.
@@ -428,11 +465,9 @@ BENCHMARK(BM_WindowScroll)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowPlainTextEditScroll)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUp)->Apply(startUpBenchmark);
-BENCHMARK(BM_WindowMinimalStartUp)
-    ->Args({2, 0})
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
+BENCHMARK(BM_WindowPlainTextEditStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
+BENCHMARK(BM_WindowMinimalStartUp)->Apply(singleStartUpBenchmark);
 
 int main(int argc, char **argv)
 {

@@ -40,15 +40,14 @@ void AppSession::start(const LockedQuestion &openReadOnly)
 
     note(m_collection.open(m_dataFolder.textsPath()));
 
-    // A read-only run keeps its practice history in memory too.
+    // A read-only run keeps its practice history in memory too. The file opens beside the
+    // rest of the start; the texts go as the collection holds them, undecoded.
     const QString progressPath = m_readOnly ? QString() : m_dataFolder.progressPath();
-    if (const QString problem = m_progress.open(progressPath); !problem.isEmpty())
-        m_startMessages.append(problem);
-    QList<ProgressStore::CollectionText> texts;
+    QList<ProgressStore::EncodedText> texts;
     texts.reserve(m_collection.count());
     for (qsizetype i = 0; i < m_collection.count(); ++i)
-        texts.append({m_collection.title(i), m_collection.text(i)});
-    m_progress.adoptChangedTexts(texts);
+        texts.append({m_collection.encodedTitle(i), m_collection.encodedText(i)});
+    m_progress.openInBackground(progressPath, texts);
 }
 
 bool AppSession::lockFolder()
@@ -70,6 +69,8 @@ void AppSession::note(const FileResult &result)
 
 QStringList AppSession::takeStartMessages()
 {
+    if (const QString problem = m_progress.takeOpenProblem(); !problem.isEmpty())
+        m_startMessages.append(problem);
     return std::exchange(m_startMessages, {});
 }
 

@@ -57,7 +57,8 @@ public:
     // them, so values the window does not hold are kept.
     const Settings &loadedSettings() const { return m_loadedSettings; }
 
-    // The messages of the start, once; the window shows them when it is on screen.
+    // The messages of the start, once; the window shows them when it is on screen. Waits for
+    // the practice history to open (progress().whenOpen() says when it has).
     QStringList takeStartMessages();
 
     FileResult saveSettings(const Settings &settings) const;

@@ -129,11 +129,26 @@ QStringList CollectionStore::titles() const
     return list;
 }
 
-QString CollectionStore::value(qsizetype position, qsizetype field) const
+QByteArray CollectionStore::encodedValue(qsizetype position, qsizetype field) const
 {
     if (position < 0 || position >= count())
         return {};
-    return Utf8Codec::decode(m_table.rows().at(position).at(field));
+    return m_table.rows().at(position).at(field);
+}
+
+QString CollectionStore::value(qsizetype position, qsizetype field) const
+{
+    return Utf8Codec::decode(encodedValue(position, field));
+}
+
+QByteArray CollectionStore::encodedTitle(qsizetype position) const
+{
+    return encodedValue(position, m_titleIndex);
+}
+
+QByteArray CollectionStore::encodedText(qsizetype position) const
+{
+    return encodedValue(position, m_textIndex);
 }
 
 QString CollectionStore::title(qsizetype position) const

@@ -55,6 +55,9 @@ public:
     // Positions are 0-based list positions; out of range gives an empty string.
     QString title(qsizetype position) const;
     QString text(qsizetype position) const;
+    // The same as stored, in the collection file's UTF-8 (Utf8Codec), without decoding.
+    QByteArray encodedTitle(qsizetype position) const;
+    QByteArray encodedText(qsizetype position) const;
 
     // Moves the cursor to the text at the position.
     bool select(qsizetype position);
@@ -92,6 +95,7 @@ private:
     };
     static Fingerprint fingerprintOf(const QString &path, const QByteArray &bytes);
 
+    QByteArray encodedValue(qsizetype position, qsizetype field) const;
     QString value(qsizetype position, qsizetype field) const;
     void setValues(const QString &title, const QString &text);
     FileResult save();

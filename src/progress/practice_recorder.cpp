@@ -71,8 +71,8 @@ void PracticeRecorder::onTextShown(const QString &title, const QString &text)
     m_mappedLines.clear();
     m_mappedWords.clear();
     m_store->noteText(title, text);
-    m_weights = m_store->history(fingerprint).wordWeights;
-    m_weights.resize(m_words.size(), 0.0);
+    m_weights.clear();
+    m_weightsLoaded = false;
     m_startedAt = m_store->now();
     if (m_raiseAmount) {
         if (const TextProgress *progress = m_store->progressOf(fingerprint);
@@ -105,14 +105,27 @@ const QList<int> &PracticeRecorder::entryWords(const QStringList &displayLines)
     return m_mappedWords;
 }
 
+QList<double> &PracticeRecorder::weights()
+{
+    // Asked the first time they are needed: with Weak words first off the start does not wait
+    // for the file.
+    if (!m_weightsLoaded) {
+        m_weightsLoaded = true;
+        m_weights = m_store->history(m_fingerprint).wordWeights;
+        m_weights.resize(m_words.size(), 0.0);
+    }
+    return m_weights;
+}
+
 QList<double> PracticeRecorder::entryWeights(const QStringList &displayLines)
 {
+    const QList<double> &known = weights();
     const QList<int> &words = entryWords(displayLines);
     QList<double> weights(words.size(), 0.0);
     for (qsizetype k = 0; k < words.size(); ++k) {
         const int word = words.at(k);
-        if (word >= 0 && word < m_weights.size())
-            weights[k] = m_weights.at(word);
+        if (word >= 0 && word < known.size())
+            weights[k] = known.at(word);
     }
     return weights;
 }
@@ -134,9 +147,10 @@ void PracticeRecorder::recordPeek(PeekKind kind, const QList<qsizetype> &entries
     if (peeked.isEmpty() || peeked == m_lastPeek)
         return;
     m_lastPeek = peeked;
+    QList<double> &known = weights();
     for (int word : std::as_const(peeked)) {
-        if (word < m_weights.size())
-            m_weights[word] += ProgressDatabase::peekWeight;
+        if (word < known.size())
+            known[word] += ProgressDatabase::peekWeight;
     }
     m_store->recordPeek({m_fingerprint, m_store->now(), kind, peeked});
 }
@@ -166,11 +180,12 @@ void PracticeRecorder::recordRecitation(const RecitationResult &result)
     record.at = m_store->now();
     record.score = result.score();
     record.amount = m_session->engine().state().amount();
+    QList<double> &known = weights();
     for (const RecitedWord &word : result.words) {
         if (word.outcome == WordOutcome::Wrong || word.outcome == WordOutcome::Missing) {
             record.missedWords.append(int(word.index));
-            if (word.index < m_weights.size())
-                m_weights[word.index] += ProgressDatabase::missWeight;
+            if (word.index < known.size())
+                known[word.index] += ProgressDatabase::missWeight;
         }
     }
     record.resultJson =

@@ -65,6 +65,7 @@ private:
     // The stored word of each word-list entry of the display lines, cached per layout.
     const QList<int> &entryWords(const QStringList &displayLines);
     QList<double> entryWeights(const QStringList &displayLines);
+    QList<double> &weights();
 
     // The session may go first when the window takes its children down.
     QPointer<PracticeSession> m_session;
@@ -74,8 +75,10 @@ private:
     QByteArray m_fingerprint;
     QString m_title;
     TextWords m_words;
-    // Per stored word: how weak it is, from the file and this run's peeks.
+    // Per stored word: how weak it is, from the file and this run's peeks; read through
+    // weights().
     QList<double> m_weights;
+    bool m_weightsLoaded = false;
     qint64 m_startedAt = 0;
     int m_modes = 0;
     int m_highestAmount = 0;

@@ -5,6 +5,7 @@
 #include "progress/word_mapping.h"
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
+#include "storage/utf8_codec.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <future>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,21 +40,58 @@ using Fault = ProgressDatabase::Fault;
 
 } // namespace
 
+// What the writer found when it opened the file in the background; the window's thread takes
+// it over in finishOpen().
+struct ProgressStore::Opened
+{
+    ProgressDatabase::OpenResult result;
+    QHash<QByteArray, TextProgress> progress;
+    QList<Move> moves;
+};
+
+// A history to move to a text that was changed elsewhere.
+struct ProgressStore::Move
+{
+    QString oldText;
+    QString title;
+    QString text;
+};
+
+struct ProgressStore::Opening
+{
+    std::future<Opened> answer;
+    std::chrono::steady_clock::time_point deadline;
+    // The records made meanwhile, in order: each change to memory and its write.
+    QList<std::pair<std::function<void()>, Write>> held;
+};
+
 ProgressStore::ProgressStore(QObject *parent)
     : QObject(parent)
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}
 
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore()
+{
+    // The records held during a background open are written too.
+    finishOpen();
+}
 
 QString ProgressStore::open(const QString &path)
 {
+    openInBackground(path, {});
+    return takeOpenProblem();
+}
+
+void ProgressStore::openInBackground(const QString &path, const QList<EncodedText> &texts)
+{
+    finishOpen();
     m_writer.reset();
     m_progress.clear();
     m_path = path;
     m_status = Status::InMemory;
+    m_openProblem.clear();
     if (path.isEmpty())
-        return {};
+        return;
 
     // Faults found by the writer later are told from the window's thread.
     QPointer<ProgressStore> self(this);
@@ -61,55 +101,100 @@ QString ProgressStore::open(const QString &path)
             Qt::QueuedConnection);
     });
 
-    struct Opened
-    {
-        ProgressDatabase::OpenResult result;
-        QHash<QByteArray, TextProgress> progress;
-    };
-    const std::optional<Opened> opened = m_writer->ask<Opened>(
-        [path](ProgressDatabase &db) {
-            Opened opened{db.open(path), {}};
-            if (db.isOpen())
-                opened.progress = db.loadProgress();
-            return opened;
-        },
-        openTimeout);
-    if (!opened) {
+    auto answer = std::make_shared<std::promise<Opened>>();
+    m_opening = std::make_unique<Opening>();
+    m_opening->answer = answer->get_future();
+    m_opening->deadline = std::chrono::steady_clock::now() + openTimeout;
+    m_writer->post([answer, path, texts, self](ProgressDatabase &db) {
+        Opened opened{db.open(path), {}, {}};
+        if (db.isOpen())
+            opened.progress = db.loadProgress();
+        if (opened.result.fault == Fault::None && !texts.isEmpty())
+            opened.moves = findMoves(db, opened.progress, texts);
+        answer->set_value(std::move(opened));
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self)
+                    self->finishOpen();
+            },
+            Qt::QueuedConnection);
+        return true;
+    });
+}
+
+void ProgressStore::finishOpen()
+{
+    if (!m_opening)
+        return;
+    // Taken first: what follows records and reads as an open store does.
+    const std::unique_ptr<Opening> opening = std::move(m_opening);
+    if (opening->answer.wait_until(opening->deadline) != std::future_status::ready) {
         m_status = Status::NotRecording;
         m_told = true;
-        return faultMessage(int(Fault::Locked), QString(), false);
-    }
-    m_progress = opened->progress;
-    const ProgressDatabase::OpenResult &result = opened->result;
-    m_status = result.fault == Fault::None ? Status::Recording : Status::NotRecording;
-    m_writer->setRecording(m_status == Status::Recording);
-    if (m_status == Status::Recording) {
-        // A full check reads every page: it waits until the start is over, so that the
-        // questions of the first text are not queued behind it. A damaged file it finds is
-        // handled like one found at the start.
-        QTimer::singleShot(verifyDelay, this, [this, self] {
-            if (!m_writer)
-                return;
-            m_writer->post([self](ProgressDatabase &db) {
-                if (db.verify() != Fault::Damaged)
-                    return true;
-                const ProgressDatabase::OpenResult reopened = db.replaceDamaged();
-                QMetaObject::invokeMethod(
-                    self,
-                    [self, reopened] {
-                        self->reportFault(int(Fault::Damaged), reopened.damagedCopy,
-                                          reopened.copyFailed);
-                    },
-                    Qt::QueuedConnection);
-                return reopened.fault == Fault::None;
+        m_openProblem = faultMessage(int(Fault::Locked), QString(), false);
+    } else {
+        Opened opened = opening->answer.get();
+        m_progress = std::move(opened.progress);
+        const ProgressDatabase::OpenResult &result = opened.result;
+        m_status = result.fault == Fault::None ? Status::Recording : Status::NotRecording;
+        m_writer->setRecording(m_status == Status::Recording);
+        if (m_status == Status::Recording) {
+            // A full check reads every page: it waits until the start is over, so that the
+            // questions of the first text are not queued behind it. A damaged file it finds is
+            // handled like one found at the start.
+            QPointer<ProgressStore> self(this);
+            QTimer::singleShot(verifyDelay, this, [this, self] {
+                if (!m_writer)
+                    return;
+                m_writer->post([self](ProgressDatabase &db) {
+                    if (db.verify() != Fault::Damaged)
+                        return true;
+                    const ProgressDatabase::OpenResult reopened = db.replaceDamaged();
+                    QMetaObject::invokeMethod(
+                        self,
+                        [self, reopened] {
+                            self->reportFault(int(Fault::Damaged), reopened.damagedCopy,
+                                              reopened.copyFailed);
+                        },
+                        Qt::QueuedConnection);
+                    return reopened.fault == Fault::None;
+                });
             });
-        });
+        }
+        if (result.fault != Fault::None || !result.damagedCopy.isEmpty()) {
+            m_told = true;
+            m_openProblem =
+                faultMessage(int(result.fault == Fault::None ? Fault::Damaged : result.fault),
+                             result.damagedCopy, result.copyFailed);
+        }
+        for (const Move &move : std::as_const(opened.moves))
+            moveHistory(move.oldText, move.title, move.text);
     }
-    if (result.fault == Fault::None && result.damagedCopy.isEmpty())
-        return {};
-    m_told = true;
-    return faultMessage(int(result.fault == Fault::None ? Fault::Damaged : result.fault),
-                        result.damagedCopy, result.copyFailed);
+    for (const auto &[inMemory, write] : opening->held)
+        record(inMemory, write);
+    emit opened();
+}
+
+QString ProgressStore::takeOpenProblem()
+{
+    finishOpen();
+    return std::exchange(m_openProblem, {});
+}
+
+void ProgressStore::whenOpen(QObject *context, const std::function<void()> &then)
+{
+    if (m_opening)
+        connect(this, &ProgressStore::opened, context, then,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    else
+        QTimer::singleShot(0, context, then);
+}
+
+ProgressStore::Status ProgressStore::status()
+{
+    finishOpen();
+    return m_status;
 }
 
 QString ProgressStore::faultMessage(int fault, const QString &damagedCopy, bool copyFailed) const
@@ -159,7 +244,18 @@ void ProgressStore::reportFault(int fault, const QString &damagedCopy, bool copy
     emit problem(faultMessage(fault, damagedCopy, copyFailed));
 }
 
-void ProgressStore::queue(std::function<bool(ProgressDatabase &)> write)
+void ProgressStore::record(std::function<void()> inMemory, Write write)
+{
+    if (m_opening) {
+        m_opening->held.append({std::move(inMemory), std::move(write)});
+        return;
+    }
+    if (inMemory)
+        inMemory();
+    queue(std::move(write));
+}
+
+void ProgressStore::queue(Write write)
 {
     if (m_writer)
         m_writer->write(std::move(write));
@@ -170,73 +266,93 @@ TextProgress &ProgressStore::entry(const QByteArray &fingerprint)
     return m_progress[fingerprint];
 }
 
-const TextProgress *ProgressStore::progressOf(const QByteArray &fingerprint) const
+const TextProgress *ProgressStore::progressOf(const QByteArray &fingerprint)
 {
+    finishOpen();
     const auto it = m_progress.constFind(fingerprint);
     return it == m_progress.constEnd() ? nullptr : &it.value();
+}
+
+const QHash<QByteArray, TextProgress> &ProgressStore::allProgress()
+{
+    finishOpen();
+    return m_progress;
 }
 
 void ProgressStore::noteText(const QString &title, const QString &text)
 {
     const QByteArray fingerprint = TextFingerprint::of(text);
-    entry(fingerprint).title = title;
-    queue([fingerprint, title, text](ProgressDatabase &db) {
-        return db.noteText(fingerprint, title, text);
-    });
+    record([this, fingerprint, title] { entry(fingerprint).title = title; },
+           [fingerprint, title, text](ProgressDatabase &db) {
+               return db.noteText(fingerprint, title, text);
+           });
 }
 
-void ProgressStore::recordSession(const PracticeSessionRecord &record)
+void ProgressStore::recordSession(const PracticeSessionRecord &session)
 {
-    TextProgress &text = entry(record.fingerprint);
-    text.lastPractisedAt = std::max(text.lastPractisedAt, record.startedAt + record.durationMs);
-    queue([record](ProgressDatabase &db) { return db.addSession(record); });
+    record(
+        [this, session] {
+            TextProgress &text = entry(session.fingerprint);
+            text.lastPractisedAt =
+                std::max(text.lastPractisedAt, session.startedAt + session.durationMs);
+        },
+        [session](ProgressDatabase &db) { return db.addSession(session); });
 }
 
-void ProgressStore::recordPeek(const PeekRecord &record)
+void ProgressStore::recordPeek(const PeekRecord &peek)
 {
-    if (record.words.isEmpty())
+    if (peek.words.isEmpty())
         return;
-    queue([record](ProgressDatabase &db) { return db.addPeek(record); });
+    record({}, [peek](ProgressDatabase &db) { return db.addPeek(peek); });
 }
 
-void ProgressStore::recordRecitation(const RecitationRecord &record)
+void ProgressStore::recordRecitation(const RecitationRecord &recitation)
 {
-    const Grade grade = Grades::fromScore(record.score);
-    TextProgress &text = entry(record.fingerprint);
-    text.addScore(record.score);
-    text.schedule.add({record.at, grade});
-    text.lastPractisedAt = std::max(text.lastPractisedAt, record.at);
-    queue([record, grade](ProgressDatabase &db) { return db.addRecitation(record, grade); });
+    const Grade grade = Grades::fromScore(recitation.score);
+    record(
+        [this, recitation, grade] {
+            TextProgress &text = entry(recitation.fingerprint);
+            text.addScore(recitation.score);
+            text.schedule.add({recitation.at, grade});
+            text.lastPractisedAt = std::max(text.lastPractisedAt, recitation.at);
+        },
+        [recitation, grade](ProgressDatabase &db) { return db.addRecitation(recitation, grade); });
 }
 
 void ProgressStore::recordSelfGrade(const QByteArray &fingerprint, Grade grade)
 {
     const qint64 at = now();
-    entry(fingerprint).schedule.add({at, grade});
-    queue([fingerprint, at, grade](ProgressDatabase &db) {
-        return db.addReview(fingerprint, at, grade, ReviewSource::SelfGrade);
-    });
+    record(
+        [this, fingerprint, at, grade] {
+            entry(fingerprint).schedule.add({at, grade});
+        },
+        [fingerprint, at, grade](ProgressDatabase &db) {
+            return db.addReview(fingerprint, at, grade, ReviewSource::SelfGrade);
+        });
 }
 
 void ProgressStore::recordLineOutcome(const QString &text, int line, bool known)
 {
     const QByteArray fingerprint = TextFingerprint::of(text);
     const qint64 at = now();
-    TextProgress &progress = entry(fingerprint);
-    progress.lastPractisedAt = std::max(progress.lastPractisedAt, at);
     const QList<int> words =
         known ? QList<int>() : WordNumbers::onLine(TextWords::fromText(text), line);
-    queue([fingerprint, at, line, known, words](ProgressDatabase &db) {
-        return db.addLineOutcome(fingerprint, at, line, known, words);
-    });
+    record(
+        [this, fingerprint, at] {
+            TextProgress &progress = entry(fingerprint);
+            progress.lastPractisedAt = std::max(progress.lastPractisedAt, at);
+        },
+        [fingerprint, at, line, known, words](ProgressDatabase &db) {
+            return db.addLineOutcome(fingerprint, at, line, known, words);
+        });
 }
 
 void ProgressStore::setRaisedAmount(const QByteArray &fingerprint, int amount)
 {
-    entry(fingerprint).raisedAmount = amount;
-    queue([fingerprint, amount](ProgressDatabase &db) {
-        return db.setRaisedAmount(fingerprint, amount);
-    });
+    record([this, fingerprint, amount] { entry(fingerprint).raisedAmount = amount; },
+           [fingerprint, amount](ProgressDatabase &db) {
+               return db.setRaisedAmount(fingerprint, amount);
+           });
 }
 
 void ProgressStore::moveHistory(const QString &oldText, const QString &newTitle,
@@ -244,58 +360,81 @@ void ProgressStore::moveHistory(const QString &oldText, const QString &newTitle,
 {
     const QByteArray from = TextFingerprint::of(oldText);
     const QByteArray to = TextFingerprint::of(newText);
-    if (from != to) {
-        if (const auto it = m_progress.constFind(from); it != m_progress.constEnd()) {
-            const TextProgress moved = it.value();
-            m_progress.erase(it);
-            TextProgress &target = entry(to);
-            if (target.schedule.isNew() && target.recentScores.isEmpty())
-                target = moved;
-            else
-                target.lastPractisedAt = std::max(target.lastPractisedAt, moved.lastPractisedAt);
-        }
-    }
-    entry(to).title = newTitle;
-    queue([from, to, oldText, newTitle, newText](ProgressDatabase &db) {
-        return db.rekey(from, to, newTitle, newText, WordMapping::newIndexOfOld(oldText, newText));
-    });
+    record(
+        [this, from, to, newTitle] {
+            if (from != to) {
+                if (const auto it = m_progress.constFind(from); it != m_progress.constEnd()) {
+                    const TextProgress moved = it.value();
+                    m_progress.erase(it);
+                    TextProgress &target = entry(to);
+                    if (target.schedule.isNew() && target.recentScores.isEmpty())
+                        target = moved;
+                    else
+                        target.lastPractisedAt =
+                            std::max(target.lastPractisedAt, moved.lastPractisedAt);
+                }
+            }
+            entry(to).title = newTitle;
+        },
+        [from, to, oldText, newTitle, newText](ProgressDatabase &db) {
+            return db.rekey(from, to, newTitle, newText,
+                            WordMapping::newIndexOfOld(oldText, newText));
+        });
 }
 
 void ProgressStore::adoptChangedTexts(const QList<CollectionText> &texts)
 {
-    if (m_status != Status::Recording)
+    if (status() != Status::Recording)
         return;
+    QList<EncodedText> encoded;
+    encoded.reserve(texts.size());
+    for (const CollectionText &text : texts)
+        encoded.append({Utf8Codec::encode(text.title), Utf8Codec::encode(text.text)});
+    const std::optional<QList<Move>> moves = m_writer->ask<QList<Move>>(
+        [progress = m_progress, encoded](ProgressDatabase &db) {
+            return findMoves(db, progress, encoded);
+        },
+        answerTimeout);
+    for (const Move &move : moves.value_or(QList<Move>()))
+        moveHistory(move.oldText, move.title, move.text);
+}
+
+// On the writer's thread: the histories to move, for texts of the collection that the history
+// does not know, to an orphaned history with the same title or enough of the same words.
+QList<ProgressStore::Move> ProgressStore::findMoves(ProgressDatabase &db,
+                                                    const QHash<QByteArray, TextProgress> &progress,
+                                                    const QList<EncodedText> &texts)
+{
     QSet<QByteArray> present;
-    QList<std::pair<QByteArray, const CollectionText *>> unknown;
-    for (const CollectionText &text : texts) {
-        const QByteArray fingerprint = TextFingerprint::of(text.text);
+    QList<std::pair<QByteArray, const EncodedText *>> unknown;
+    for (const EncodedText &text : texts) {
+        // Most texts are known: their bytes are digested as they are, without decoding.
+        const QByteArray fingerprint = TextFingerprint::ofEncoded(text.text);
         present.insert(fingerprint);
-        if (!m_progress.contains(fingerprint))
+        if (!progress.contains(fingerprint))
             unknown.append({fingerprint, &text});
     }
     if (unknown.isEmpty())
-        return;
-    const std::optional<QList<ProgressDatabase::StoredText>> stored =
-        m_writer->ask<QList<ProgressDatabase::StoredText>>(
-            [](ProgressDatabase &db) { return db.storedTexts(); }, answerTimeout);
-    if (!stored)
-        return;
+        return {};
     QList<ProgressDatabase::StoredText> orphans;
-    for (const ProgressDatabase::StoredText &text : *stored) {
+    for (const ProgressDatabase::StoredText &text : db.storedTexts()) {
         if (!present.contains(text.fingerprint))
             orphans.append(text);
     }
+    QList<Move> moves;
     const bool compareAll = unknown.size() * orphans.size() <= maximumComparisons;
-    for (const auto &[fingerprint, text] : std::as_const(unknown)) {
+    for (const auto &[fingerprint, encoded] : std::as_const(unknown)) {
+        const QString title = Utf8Codec::decode(encoded->title);
+        const QString text = Utf8Codec::decode(encoded->text);
         qsizetype best = -1;
         double bestSimilarity = 0;
         for (qsizetype i = 0; i < orphans.size(); ++i) {
-            const bool sameTitle = orphans.at(i).title == text->title;
+            const bool sameTitle = orphans.at(i).title == title;
             if (!sameTitle && !compareAll)
                 continue;
-            const QList<int> mapping = WordMapping::newIndexOfOld(orphans.at(i).body, text->text);
+            const QList<int> mapping = WordMapping::newIndexOfOld(orphans.at(i).body, text);
             const double similarity =
-                WordMapping::similarity(mapping, TextWords::fromText(text->text).size());
+                WordMapping::similarity(mapping, TextWords::fromText(text).size());
             const double needed = sameTitle ? sameTitleSimilarity : otherTitleSimilarity;
             if (similarity >= needed && similarity > bestSimilarity) {
                 best = i;
@@ -304,19 +443,20 @@ void ProgressStore::adoptChangedTexts(const QList<CollectionText> &texts)
         }
         if (best < 0)
             continue;
-        const ProgressDatabase::StoredText orphan = orphans.takeAt(best);
-        moveHistory(orphan.body, text->title, text->text);
+        moves.append({orphans.takeAt(best).body, title, text});
     }
+    return moves;
 }
 
 void ProgressStore::forget(const QByteArray &fingerprint)
 {
-    m_progress.remove(fingerprint);
-    queue([fingerprint](ProgressDatabase &db) { return db.forget(fingerprint); });
+    record([this, fingerprint] { m_progress.remove(fingerprint); },
+           [fingerprint](ProgressDatabase &db) { return db.forget(fingerprint); });
 }
 
 TextHistory ProgressStore::history(const QByteArray &fingerprint)
 {
+    finishOpen();
     if (!m_writer || m_status != Status::Recording)
         return {};
     const qint64 at = now();
@@ -329,6 +469,7 @@ TextHistory ProgressStore::history(const QByteArray &fingerprint)
 
 bool ProgressStore::flush(std::chrono::milliseconds timeout)
 {
+    finishOpen();
     if (!m_writer)
         return true;
     return m_writer->ask<bool>([](ProgressDatabase &) { return true; }, timeout).has_value();
@@ -336,5 +477,5 @@ bool ProgressStore::flush(std::chrono::milliseconds timeout)
 
 void ProgressStore::limitFileSize(int pages)
 {
-    queue([pages](ProgressDatabase &db) { return db.setMaximumPageCount(pages); });
+    record({}, [pages](ProgressDatabase &db) { return db.setMaximumPageCount(pages); });
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,9 @@ class ProgressWriter;
 //
 // A file that cannot be used never stops practice: the user is told once (problem()), and the
 // run goes on without recording, or with a fresh file after a damaged one was copied aside.
+//
+// The start opens the file in the background: records made before it is open are held and
+// follow it in order, and whatever needs what the file holds waits for it.
 class ProgressStore final : public QObject
 {
     Q_OBJECT
@@ -44,7 +48,7 @@ public:
     // Opens or creates the file and reads what the run keeps in memory; an empty path keeps
     // the history in memory. Returns the message for the user, empty when all went well.
     QString open(const QString &path);
-    Status status() const { return m_status; }
+    Status status();
     QString path() const { return m_path; }
 
     // The texts of the collection, so that a history whose text was changed elsewhere finds
@@ -55,17 +59,32 @@ public:
         QString text;
     };
     void adoptChangedTexts(const QList<CollectionText> &texts);
+    // A text as the collection's table holds it, in the collection file's UTF-8.
+    struct EncodedText
+    {
+        QByteArray title;
+        QByteArray text;
+    };
+    // open() and adoptChangedTexts() without waiting: the writer opens the file and looks for
+    // the changed texts while the window starts. The open's message comes from
+    // takeOpenProblem(); opened() says when it is over.
+    void openInBackground(const QString &path, const QList<EncodedText> &texts);
+    bool isOpening() const { return m_opening != nullptr; }
+    // Waits for the open; its message for the user once, empty when all went well.
+    QString takeOpenProblem();
+    // Calls `then` from the event loop once the open is over (at once when it is).
+    void whenOpen(QObject *context, const std::function<void()> &then);
 
     // What is known of a text; nullptr for one never practised.
-    const TextProgress *progressOf(const QByteArray &fingerprint) const;
-    const QHash<QByteArray, TextProgress> &allProgress() const { return m_progress; }
+    const TextProgress *progressOf(const QByteArray &fingerprint);
+    const QHash<QByteArray, TextProgress> &allProgress();
 
     // The text is on screen: it gets a row (with its words, for finding it again).
     void noteText(const QString &title, const QString &text);
-    void recordSession(const PracticeSessionRecord &record);
-    void recordPeek(const PeekRecord &record);
+    void recordSession(const PracticeSessionRecord &session);
+    void recordPeek(const PeekRecord &peek);
     // The grade comes from the score (Grades::fromScore).
-    void recordRecitation(const RecitationRecord &record);
+    void recordRecitation(const RecitationRecord &recitation);
     void recordSelfGrade(const QByteArray &fingerprint, Grade grade);
     // A line of the text (counted as the text stores its lines) said right or missed while
     // rehearsing; a missed line makes its words weaker.
@@ -91,14 +110,30 @@ public:
 signals:
     // Once a run at most, and only for a problem that came up after open().
     void problem(const QString &message);
+    // The file opened in the background is open, or failed to open.
+    void opened();
 
 private:
-    void queue(std::function<bool(class ProgressDatabase &)> write);
+    using Write = std::function<bool(class ProgressDatabase &)>;
+    struct Opened;
+    struct Opening;
+    struct Move;
+    static QList<Move> findMoves(ProgressDatabase &db,
+                                 const QHash<QByteArray, TextProgress> &progress,
+                                 const QList<EncodedText> &texts);
+
+    // Takes the result of the background open and lets the held records follow it.
+    void finishOpen();
+    // A record: its change to what is kept in memory and its write, held while opening.
+    void record(std::function<void()> inMemory, Write write);
+    void queue(Write write);
     void reportFault(int fault, const QString &damagedCopy, bool copyFailed);
     QString faultMessage(int fault, const QString &damagedCopy, bool copyFailed) const;
     TextProgress &entry(const QByteArray &fingerprint);
 
     std::unique_ptr<ProgressWriter> m_writer;
+    std::unique_ptr<Opening> m_opening;
+    QString m_openProblem;
     QHash<QByteArray, TextProgress> m_progress;
     QString m_path;
     Status m_status = Status::InMemory;

@@ -62,4 +62,29 @@ QString decode(QByteArrayView bytes)
     return out;
 }
 
+bool isCanonical(QByteArrayView bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const auto continues = [&](qsizetype at) { return at < n && (data[at] & 0xC0) == 0x80; };
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar first = data[i];
+        if (first < 0x80) {
+            ++i;
+        } else if (first >= 0xC2 && first < 0xE0 && continues(i + 1)) {
+            i += 2;
+        } else if (first >= 0xE0 && first < 0xF0 && continues(i + 1) && continues(i + 2) &&
+                   (first > 0xE0 || data[i + 1] >= 0xA0)) {
+            // Surrogates are written one by one, so they count; too long a form does not.
+            i += 3;
+        } else {
+            // A lone continuation, a form too long or cut short, or a character beyond
+            // U+FFFF, which is written back as two surrogates.
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Utf8Codec

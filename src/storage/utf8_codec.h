@@ -15,5 +15,8 @@ QByteArray encode(QStringView text);
 // Reads sequences whose length the first byte alone decides and never fails; a sequence
 // cut short by the end of the input gives one U+FFFD.
 QString decode(QByteArrayView bytes);
+// True when encode(decode(bytes)) gives the bytes back, found without decoding: what this
+// codec writes, and nothing else.
+bool isCanonical(QByteArrayView bytes);
 
 } // namespace Utf8Codec

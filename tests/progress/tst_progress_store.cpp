@@ -2,6 +2,7 @@
 #include "progress/text_fingerprint.h"
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
+#include "storage/utf8_codec.h"
 
 #include "fixtures.h"
 
@@ -212,6 +213,60 @@ private slots:
         QVERIFY(again.progressOf(TextFingerprint::of(changed)));
         QVERIFY(again.progressOf(TextFingerprint::of(other)));
         QVERIFY(again.progressOf(TextFingerprint::of(poem)) == nullptr);
+    }
+
+    void backgroundOpen_holdsRecordsUntilOpenAndFindsChangedTexts()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.db"_s);
+        {
+            ProgressStore store;
+            QCOMPARE(store.open(path), QString());
+            store.noteText(u"Woods"_s, poem);
+            store.recordRecitation(recitation(poem, start, 0.9));
+        }
+        const QString changed = QString(poem).replace(u"lovely"_s, u"lonely"_s);
+        const QString added = u"Nothing alike here."_s;
+        {
+            ProgressStore store;
+            QSignalSpy opened(&store, &ProgressStore::opened);
+            store.openInBackground(
+                path, {{"Woods", Utf8Codec::encode(changed)}, {"New", Utf8Codec::encode(added)}});
+            store.noteText(u"New"_s, added);
+            store.recordRecitation(recitation(added, start + day, 0.5));
+            // Until something asks, the records wait for the file.
+            QVERIFY(store.isOpening());
+            QCOMPARE(store.takeOpenProblem(), QString());
+            QCOMPARE(opened.size(), 1);
+            const TextProgress *moved = store.progressOf(TextFingerprint::of(changed));
+            QVERIFY(moved);
+            QCOMPARE(moved->recentScores, QList<double>{0.9});
+            const TextProgress *recorded = store.progressOf(TextFingerprint::of(added));
+            QVERIFY(recorded);
+            QCOMPARE(recorded->recentScores, QList<double>{0.5});
+        }
+        ProgressStore again;
+        QCOMPARE(again.open(path), QString());
+        QVERIFY(again.progressOf(TextFingerprint::of(changed)));
+        QVERIFY(again.progressOf(TextFingerprint::of(poem)) == nullptr);
+        const TextProgress *recorded = again.progressOf(TextFingerprint::of(added));
+        QVERIFY(recorded);
+        QCOMPARE(recorded->title, u"New"_s);
+        QCOMPARE(recorded->recentScores, QList<double>{0.5});
+    }
+
+    void backgroundOpen_writesHeldRecordsWhenNothingAsked()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.db"_s);
+        {
+            ProgressStore store;
+            store.openInBackground(path, {});
+            store.recordRecitation(recitation(poem, start, 0.7));
+        }
+        ProgressStore again;
+        QCOMPARE(again.open(path), QString());
+        QVERIFY(again.progressOf(TextFingerprint::of(poem)));
     }
 
     void forgetRemovesOneText()

@@ -26,6 +26,7 @@ private slots:
     void fromUtf8();
     void roundTrip_keepsEveryCodeUnit();
     void fromUtf8_arbitraryBytes_neverFails();
+    void isCanonical_agreesWithARoundTrip();
 };
 
 void TstUtf8Codec::toUtf8_data()
@@ -106,6 +107,39 @@ void TstUtf8Codec::fromUtf8_arbitraryBytes_neverFails()
             QVERIFY(text.size() <= bytes.size() * 2);
         }
     }
+}
+
+void TstUtf8Codec::isCanonical_agreesWithARoundTrip()
+{
+    const auto bytesOf = [](std::initializer_list<int> values) {
+        QByteArray bytes;
+        for (int v : values)
+            bytes.append(char(v));
+        return bytes;
+    };
+    const auto check = [](const QByteArray &bytes) {
+        const bool roundTrips = Utf8Codec::encode(Utf8Codec::decode(bytes)) == bytes;
+        if (Utf8Codec::isCanonical(bytes) != roundTrips)
+            QFAIL(qPrintable(u"bytes "_s + QString::fromLatin1(bytes.toHex(' '))));
+    };
+    // Every input of one and two bytes, then three-byte inputs whose later bytes lie at the
+    // edges of the continuation range.
+    for (int a = 0; a < 256; ++a) {
+        check(bytesOf({a}));
+        for (int b = 0; b < 256; ++b)
+            check(bytesOf({a, b}));
+    }
+    const int edges[] = {0x00, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    for (int a = 0x80; a < 256; ++a) {
+        for (int b : edges) {
+            for (int c : edges)
+                check(bytesOf({a, b, c}));
+        }
+    }
+    // Long text, a character beyond U+FFFF from elsewhere, a lone surrogate of our own.
+    check(Utf8Codec::encode(u"Gr\u00fc\u00dfe, \u4e16\u754c \u2014 fine."_s));
+    check(QByteArray("\xF0\x9F\x98\x80"));
+    check(Utf8Codec::encode(units({u'a', 0xD83D, u'b'})));
 }
 
 QTEST_GUILESS_MAIN(TstUtf8Codec)

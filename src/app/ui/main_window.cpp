@@ -503,13 +503,12 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     prepareFirstShow();
-    if (const QStringList messages = m_session.takeStartMessages(); !messages.isEmpty()) {
-        // After the window is on screen, so that the message has something to centre on.
-        QTimer::singleShot(0, this, [this, messages] {
-            for (const QString &message : messages)
-                report(message);
-        });
-    }
+    // After the window is on screen, so that the message has something to centre on, and
+    // after the practice history has opened beside the first paint.
+    m_session.progress().whenOpen(this, [this] {
+        for (const QString &message : m_session.takeStartMessages())
+            report(message);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
