@@ -12,6 +12,7 @@
 #include "files/worksheet_paper.h"
 #include "files/worksheet_printer.h"
 #include "practice/display_layout.h"
+#include "practice/practice_font.h"
 #include "practice/random_source.h"
 
 #include <QApplication>
@@ -145,7 +146,7 @@ QString twoThousandLines()
 WorksheetPaper a4Paper(const QString &text, bool lineNumbers)
 {
     // A4 less 20 mm margins, in dots at 1 200 per inch.
-    return WorksheetPaper(WorksheetPrinter::defaultFamily, QSize(8031, 12094), 1200,
+    return WorksheetPaper(PracticeFont::family, QSize(8031, 12094), 1200,
                           WorksheetMaker::textLineCount(text), lineNumbers);
 }
 
@@ -194,9 +195,8 @@ void BM_WorksheetPdf(benchmark::State &state)
     options.lineNumbers = true;
     for (auto _ : state) {
         SeededRandomSource random(7);
-        const FileResult written =
-            WorksheetPrinter::writePdf(dir.filePath(u"sheet.pdf"_s), u"Prose"_s, text, options,
-                                       WorksheetPrinter::defaultFamily, random);
+        const FileResult written = WorksheetPrinter::writePdf(
+            dir.filePath(u"sheet.pdf"_s), u"Prose"_s, text, options, PracticeFont::family, random);
         benchmark::DoNotOptimize(written.ok());
     }
 }
@@ -208,7 +208,7 @@ void previewUntilShown(const QString &text, benchmark::State &state)
     WorksheetOptions options;
     options.lineNumbers = true;
     for (auto _ : state) {
-        WorksheetPreview preview({u"Poem"_s, text, WorksheetPrinter::defaultFamily, options}, 7);
+        WorksheetPreview preview({u"Poem"_s, text, PracticeFont::family, options}, 7);
         preview.dialog()->show();
         while (preview.previewWidget()->pageCount() == 0)
             QApplication::processEvents();

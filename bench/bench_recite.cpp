@@ -3,6 +3,7 @@
 // (50 ms, 5 ms, 1 ms; a frame for what runs on the window's thread).
 
 #include "practice/font_text_measure.h"
+#include "practice/practice_font.h"
 #include "recite/first_letter_recitation.h"
 #include "recite/recitation_checker.h"
 #include "recite/result_layout.h"
@@ -109,8 +110,8 @@ void resultRows(benchmark::State &state)
     const TextWords words = TextWords::fromText(text);
     const RecitationResult result =
         RecitationChecker::check(words, TextWords::fromText(recitedFrom(text, 11)));
-    const FontTextMeasure normal(QFont(u"Courier New"_s, 10));
-    const FontTextMeasure small(QFont(u"Courier New"_s, 7));
+    const FontTextMeasure normal(QFont(PracticeFont::family, 10));
+    const FontTextMeasure small(QFont(PracticeFont::family, 7));
     for (auto _ : state) {
         const QList<ResultRow> rows = ResultLayout::rows(text, words, result, normal, small, 596);
         benchmark::DoNotOptimize(rows.size());

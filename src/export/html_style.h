@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/format_marks.h"
+#include "practice/practice_font.h"
 #include "settings/settings.h"
 
 #include <QColor>
@@ -10,7 +11,7 @@
 // resolved to their current value by the caller: the file holds plain colours only.
 struct HtmlStyle
 {
-    QString fontFace = QStringLiteral("Courier New"); // the family asked for, not the substitute
+    QString fontFace = PracticeFont::family; // the family asked for, not the substitute
     int fontSizePoints = Settings::initialFontSize;
     bool bold = false;   // kept for completeness; the document does not carry it
     bool italic = false; // likewise

@@ -2,6 +2,7 @@
 
 #include "files/text_file_import.h"
 #include "files/worksheet_printer.h"
+#include "practice/practice_font.h"
 #include "practice/practice_state.h"
 #include "practice/random_source.h"
 
@@ -135,9 +136,8 @@ int run(const QCommandLineParser &parser)
     const TextFileImport::Result text = TextFileImport::read(textPath);
     if (!text.ok())
         return fail(text.refusal);
-    const FileResult written =
-        WorksheetPrinter::writePdf(pdfPath, text.text.title, text.text.text, options,
-                                   WorksheetPrinter::defaultFamily, *random);
+    const FileResult written = WorksheetPrinter::writePdf(pdfPath, text.text.title, text.text.text,
+                                                          options, PracticeFont::family, *random);
     if (!written.ok())
         return fail(written.message());
     return 0;

@@ -22,9 +22,6 @@ class WorksheetPrinter final
 public:
     WorksheetPrinter() = delete;
 
-    // The face of the practice view's default font.
-    static inline const QString defaultFamily = QStringLiteral("Courier New");
-
     // The paper of the device's printable area.
     static WorksheetPaper paperFor(const QPagedPaintDevice &device, const QString &family,
                                    const QString &text, const WorksheetOptions &options);

@@ -3,6 +3,7 @@
 #include "practice/font_text_measure.h"
 #include "practice/guarded.h"
 #include "practice/parallel_layout.h"
+#include "practice/practice_font.h"
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
 #include "practice/word_list.h"
@@ -94,7 +95,7 @@ PracticeSession::~PracticeSession() = default;
 
 QFont PracticeSession::initialFont()
 {
-    QFont font(u"Courier New"_s);
+    QFont font(PracticeFont::family);
     font.setPointSize(Settings::initialFontSize);
     // As a widget would show it: what the face does not say comes from the application font.
     return font.resolve(QGuiApplication::font());
