@@ -3,9 +3,9 @@
 #include <QLatin1StringView>
 
 // The object names of every window and panel, one home for the widgets that take them and the
-// tests that find widgets by them. The forms' own names (Form1, Image7, Label8, ...) are the ones
-// the program was first described with and stay exactly as they are, so they are grouped by the
-// form that numbers them: each form counts its controls from 1, and the secondary form's panels
+// tests that find widgets by them. The forms' own names (Form1, Image7, Label8, ...) are the
+// program's long-standing names and stay exactly as they are, so they are grouped by the form
+// that numbers them: each form counts its controls from 1, and the secondary form's panels
 // are laid onto the main window, which is why Panel3, RichView1, RichView2 and ScrollBar1 occur
 // on both (and the option labels share numbers with the mode labels). A widget is found from the
 // panel that holds it. The panels added since carry names that say what they name.
