@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <algorithm>
+
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -102,7 +104,16 @@ void BM_Selection(benchmark::State &state)
     setCounters(state, s);
 }
 
-// A whole render with new hidden words; range(2) is the mode index, range(3) the amount.
+// The lines a screen shows: the render makes them when they are painted.
+void makeFirstScreen(const RenderResult &result)
+{
+    constexpr qsizetype screenLines = 50;
+    for (qsizetype line = 0; line < std::min(screenLines, result.shownLines.size()); ++line)
+        benchmark::DoNotOptimize(result.shownLines.at(line).width);
+}
+
+// A whole render with new hidden words and the first screen of its lines; range(2) is the
+// mode index, range(3) the amount.
 void renderBenchmark(benchmark::State &state, const TextMeasure &measure)
 {
     const Sample &s = sample(state);
@@ -113,7 +124,7 @@ void renderBenchmark(benchmark::State &state, const TextMeasure &measure)
     SeededRandomSource random(1);
     for (auto _ : state) {
         engine.render(true, measure, random);
-        benchmark::DoNotOptimize(engine.result().shownLines.constData());
+        makeFirstScreen(engine.result());
     }
     setCounters(state, s);
 }
@@ -141,7 +152,7 @@ void BM_RenderFontCold(benchmark::State &state)
     for (auto _ : state) {
         const FontTextMeasure measure(viewFont());
         engine.render(true, measure, random);
-        benchmark::DoNotOptimize(engine.result().shownLines.constData());
+        makeFirstScreen(engine.result());
     }
     setCounters(state, s);
 }

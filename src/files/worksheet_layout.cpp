@@ -52,7 +52,7 @@ QList<WorksheetPiece> WorksheetLayout::pieces(const RenderResult &result, qsizet
                                               const QString &displayLine,
                                               const TextMeasure &measure)
 {
-    const ShownLine &shown = result.shownLines.at(line);
+    const ShownLine shown = result.shownLines.at(line);
     PieceBuilder builder;
     // A line without a word character gives the word list no token; it hides nothing.
     if (shown.tokens.isEmpty()) {

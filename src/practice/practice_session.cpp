@@ -431,10 +431,10 @@ void PracticeSession::toggleSpread()
 
 void PracticeSession::noteReveal(int line, int tokenIndex, bool wholeLine)
 {
-    const QList<ShownLine> &lines = m_engine.result().shownLines;
+    const ShownLines &lines = m_engine.result().shownLines;
     if (line < 0 || line >= lines.size())
         return;
-    const ShownLine &shown = lines.at(line);
+    const ShownLine shown = lines.at(line);
     QList<qsizetype> entries;
     if (wholeLine) {
         for (qsizetype j = 0; j < shown.tokens.size(); ++j)

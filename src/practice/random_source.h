@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // Where the practice engine draws its random numbers; tests pass a seeded one.
 class RandomSource
@@ -12,6 +13,15 @@ public:
     virtual ~RandomSource() = default;
     // A uniformly distributed integer from 0 to n - 1; n must be at least 1.
     virtual int below(int n) = 0;
+    // A source that draws from here on exactly what this one would: the shown lines of a
+    // scrambled text are made later, for the lines that are painted, from such a copy.
+    virtual std::unique_ptr<RandomSource> clone() const = 0;
+    // Draws `count` numbers and forgets them, as `count` draws of below() would.
+    virtual void discard(qint64 count)
+    {
+        for (qint64 i = 0; i < count; ++i)
+            below(1);
+    }
 };
 
 // The program's one generator, seeded from the clock at start, or from a fixed seed. It is the
@@ -27,6 +37,15 @@ public:
     {
         const std::uint64_t scaled = std::uint64_t(next()) * std::uint32_t(n);
         return int(scaled >> 32);
+    }
+    std::unique_ptr<RandomSource> clone() const override
+    {
+        return std::make_unique<SeededRandomSource>(*this);
+    }
+    void discard(qint64 count) override
+    {
+        for (qint64 i = 0; i < count; ++i)
+            next();
     }
 
 private:

@@ -32,8 +32,7 @@ PracticeState stateFor(Mode mode)
 
 // One string per display line from a token form: each token followed by the character 0 when
 // `withEnd`, the line left null when it has no token.
-template<typename Form>
-QStringList joinLines(const QList<ShownLine> &lines, bool withEnd, Form form)
+template<typename Form> QStringList joinLines(const ShownLines &lines, bool withEnd, Form form)
 {
     QStringList out;
     out.reserve(lines.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "practice/mode.h"
+#include "practice/shown_lines.h"
 #include "practice/word_list.h"
 
 #include <QList>
@@ -9,30 +10,13 @@
 
 #include <optional>
 
-// One token as the view paints it: its shown form (cover marks, character 3, around a
-// covered core) at the x offset that the reveal look-up also uses.
-struct ShownToken
-{
-    QString text;
-    int x = 0;     // from the start of the line, margin not included
-    int width = 0; // the entry of `line word widths`
-};
-
-// One display line as shown: its tokens, and where its first token sits in the word list.
-struct ShownLine
-{
-    QList<ShownToken> tokens;
-    qsizetype firstEntry = 0;
-    int width = 0; // sum of the token widths
-};
-
 // Everything one render produces: the model the view paints, the reveal looks up and the
 // font-size change and the HTML export read.
 struct RenderResult
 {
     WordList wordList;
     QList<bool> mask;
-    QList<ShownLine> shownLines;
+    ShownLines shownLines;
     // The mode this render was made for; the text lists below follow its flags.
     Mode mode = Mode::ShowAll;
 

@@ -22,7 +22,7 @@ RevealHit RevealLookup::lookUp(const RenderResult &result, const QStringList &di
     const qint64 line = qint64(query.topLine) + query.y / h;
     if (line < 0 || line >= result.shownLines.size())
         return {};
-    const ShownLine &shown = result.shownLines.at(line);
+    const ShownLine shown = result.shownLines.at(line);
     if (x >= shown.width || x < 0)
         return {};
 

@@ -307,7 +307,7 @@ void TestMainWindow::reveal_findsTheTokenUnderThePoint()
         key(*window, Qt::Key_W);
     PracticeView *view = window->practiceView();
     const int h = view->lineHeight();
-    const QList<ShownLine> &lines = window->practice().engine().result().shownLines;
+    const ShownLines &lines = window->practice().engine().result().shownLines;
     QPoint at;
     switch (where) {
     case Middle:

@@ -93,7 +93,8 @@ void TestPracticeView::coveredWord_isAGreyBlockAndDigitsBlueOnGrey()
     PracticeView view;
     view.resize(300, 100);
     const QChar mark = QChar(FormatMarks::coverMark);
-    view.setLines({ShownLine{}, lineOf({{mark + u"hidden"_s + mark, 0}, {u"a 42"_s, 120}})});
+    view.setLines(ShownLines::made(
+        {ShownLine{}, lineOf({{mark + u"hidden"_s + mark, 0}, {u"a 42"_s, 120}})}));
     const QImage image = paint(view);
     const int h = view.lineHeight();
     const QFontMetrics metrics(view.font());
@@ -122,7 +123,7 @@ void TestPracticeView::tokens_arePaintedAtTheirMeasuredX()
     PracticeView view;
     view.resize(400, 60);
     const int h = view.lineHeight();
-    view.setLines({ShownLine{}, lineOf({{u"W"_s, 150}})});
+    view.setLines(ShownLines::made({ShownLine{}, lineOf({{u"W"_s, 150}})}));
     const QImage image = paint(view);
     const int ink = firstInk(image, h, 2 * h, Qt::white);
     // A glyph may start a pixel or two inside its advance, never left of its place.
@@ -135,8 +136,8 @@ void TestPracticeView::repaint_followsFontAndColourChanges()
     // The view keeps its tokens laid out from one paint to the next; none may come back in the
     // old font or colour.
     const QChar mark = QChar(FormatMarks::coverMark);
-    const QList<ShownLine> lines{
-        ShownLine{}, lineOf({{u"word "_s, 0}, {mark + u"word"_s + mark + u", "_s, 60}})};
+    const ShownLines lines = ShownLines::made(
+        {ShownLine{}, lineOf({{u"word "_s, 0}, {mark + u"word"_s + mark + u", "_s, 60}})});
     PracticeView reused;
     reused.resize(300, 80);
     reused.setLines(lines);

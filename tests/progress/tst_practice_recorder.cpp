@@ -54,7 +54,7 @@ struct Rig
     // Reveals the token of the entry, as hovering over it does.
     void reveal(qsizetype entry)
     {
-        const QList<ShownLine> &lines = session.engine().result().shownLines;
+        const ShownLines &lines = session.engine().result().shownLines;
         for (int line = 0; line < lines.size(); ++line) {
             const qsizetype j = entry - lines.at(line).firstEntry;
             if (j >= 0 && j < lines.at(line).tokens.size()) {

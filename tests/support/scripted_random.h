@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <memory>
+
 // A random source that plays back fixed numbers (each taken modulo n), then zeros, and counts
 // how often it was asked.
 class ScriptedRandom final : public RandomSource
@@ -17,6 +19,10 @@ public:
         ++m_draws;
         const int v = m_next < m_values.size() ? m_values.at(m_next++) : 0;
         return n > 0 ? v % n : 0;
+    }
+    std::unique_ptr<RandomSource> clone() const override
+    {
+        return std::make_unique<ScriptedRandom>(*this);
     }
     int draws() const { return m_draws; }
 

@@ -51,12 +51,11 @@ PracticeView::PracticeView(QWidget *parent)
     setFont(PracticeSession::initialFont());
 }
 
-void PracticeView::setLines(const QList<ShownLine> &lines)
+void PracticeView::setLines(const ShownLines &lines)
 {
     m_linesToCome = false;
     m_plain = false;
     m_plainLines.clear();
-    m_plainLinesShown = false;
     m_lines = lines;
     setTopLine(m_topLine);
     update();
@@ -67,27 +66,14 @@ void PracticeView::setPlainLines(const QStringList &lines)
     m_linesToCome = false;
     m_plain = true;
     m_plainLines = lines;
-    m_plainLinesShown = false;
-    m_lines.clear();
+    m_lines = ShownLines();
     setTopLine(m_topLine);
     update();
 }
 
-const QList<ShownLine> &PracticeView::lines() const
+ShownLines PracticeView::lines() const
 {
-    if (m_plain && !m_plainLinesShown) {
-        QList<ShownLine> plain;
-        plain.reserve(m_plainLines.size());
-        for (const QString &line : m_plainLines) {
-            ShownLine shown;
-            if (!line.isEmpty())
-                shown.tokens.append(ShownToken{line, 0, 0});
-            plain.append(std::move(shown));
-        }
-        m_lines = std::move(plain);
-        m_plainLinesShown = true;
-    }
-    return m_lines;
+    return m_plain ? ShownLines::plain(m_plainLines) : m_lines;
 }
 
 int PracticeView::lineHeight() const
@@ -181,7 +167,8 @@ void PracticeView::paintEvent(QPaintEvent *event)
                 paintToken(painter, runMetrics, text, margin, baseline, covered);
             continue;
         }
-        for (const ShownToken &token : m_lines.at(i).tokens)
+        const ShownLine line = m_lines.at(i);
+        for (const ShownToken &token : line.tokens)
             paintToken(painter, runMetrics, token.text, margin + token.x, baseline, covered);
     }
 }

@@ -30,11 +30,11 @@ public:
     explicit PracticeView(QWidget *parent = nullptr);
 
     // The lines of a render: each token is painted at the left margin plus its x.
-    void setLines(const QList<ShownLine> &lines);
+    void setLines(const ShownLines &lines);
     // The plain text, one run per line: the quick reveal and the text before a first render.
     void setPlainLines(const QStringList &lines);
     // Plain lines come back as lines of one token each.
-    const QList<ShownLine> &lines() const;
+    ShownLines lines() const;
     int lineCount() const { return int(m_plain ? m_plainLines.size() : m_lines.size()); }
 
     int lineHeight() const;
@@ -104,8 +104,7 @@ private:
     // a render follows at once.
     bool m_plain = false;
     QStringList m_plainLines;
-    mutable bool m_plainLinesShown = false; // m_lines holds the plain lines as tokens
-    mutable QList<ShownLine> m_lines;
+    ShownLines m_lines;
     int m_topLine = 0;
     bool m_linesToCome = false;
     QList<int> m_markedLines;
