@@ -38,37 +38,6 @@ constexpr int screensPastTheView = 2;
 // more; what is still missing then comes in chunks of a quarter of what is laid out.
 constexpr qsizetype leastStart = 16 * 1024;
 
-// The draws of the render of a text's start, given back in order, then new ones from the
-// program's generator: rendering the whole text after its start draws exactly what one render
-// of the whole would have. Records the new draws when asked.
-class ReplayedRandom final : public RandomSource
-{
-public:
-    ReplayedRandom(RandomSource &source, std::vector<int> &draws, bool record)
-        : m_source(source)
-        , m_draws(draws)
-        , m_record(record)
-    {}
-
-    int below(int n) override
-    {
-        if (m_next < m_draws.size())
-            return m_draws[m_next++];
-        const int draw = m_source.below(n);
-        if (m_record) {
-            m_draws.push_back(draw);
-            ++m_next;
-        }
-        return draw;
-    }
-
-private:
-    RandomSource &m_source;
-    std::vector<int> &m_draws;
-    bool m_record;
-    std::size_t m_next = 0;
-};
-
 } // namespace
 
 PracticeSession::PracticeSession(QObject *parent)
@@ -345,8 +314,10 @@ void PracticeSession::completeLayout()
     m_engine.keepMask(pending->mask);
     m_lastWrap = pending->key;
     if (pending->rendered) {
-        ReplayedRandom random(*m_random, pending->draws, false);
-        renderWith(false, random);
+        // Drawing again from where the start's render began draws exactly what one render of
+        // the whole text would have, and leaves the generator where that render would.
+        renderWith(false, *pending->startRandom);
+        m_random = std::move(pending->startRandom);
     } else {
         m_linesRendered = false;
     }
@@ -361,8 +332,8 @@ void PracticeSession::render(bool newHiddenWords)
         return;
     emit aboutToRender();
     if (m_pending && !m_pending->rendered) {
-        ReplayedRandom random(*m_random, m_pending->draws, true);
-        renderWith(newHiddenWords, random);
+        m_pending->startRandom = m_random->clone();
+        renderWith(newHiddenWords, *m_random);
         m_pending->rendered = true;
     } else {
         renderWith(newHiddenWords, *m_random);

@@ -188,9 +188,10 @@ private:
     struct PendingLayout
     {
         WrapKey key;
-        QStringList start;      // the display lines of the start, the blank line in front
-        QList<bool> mask;       // the whole text's hidden words, as the change found them
-        std::vector<int> draws; // what the render of the start drew, in order
+        QStringList start; // the display lines of the start, the blank line in front
+        QList<bool> mask;  // the whole text's hidden words, as the change found them
+        // The generator as the render of the start found it.
+        std::unique_ptr<RandomSource> startRandom;
         bool rendered = false;
         // What the counter and the scroll bar showed before.
         QString counter;

@@ -62,7 +62,7 @@ QString shown(const ShownLine &line)
 
 QStringList shownRows(const PracticeSession &session, int top, int rows)
 {
-    const QList<ShownLine> &lines = session.engine().result().shownLines;
+    const ShownLines &lines = session.engine().result().shownLines;
     QStringList out;
     for (int i = top; i < top + rows && i < lines.size(); ++i)
         out.append(session.engine().displayLines().at(i) + u" => "_s + shown(lines.at(i)));
