@@ -104,6 +104,7 @@ private slots:
     void fontSize_keepsTheAnchorWordAndStaysInRange();
     void scrollBar_followsTheViewAndTheViewTheBar();
     void restart_restoresModeAmountFontColoursAndGeometry();
+    void restartWithALongText_showsTheWindowFirstThenTheTextAsRestored();
     void failedSettingsSave_isReported();
     void backgroundDrag_resizesRightOfTheMiddleAndMovesElsewhere();
     void bottomBarToggle_lengthensTheView();
@@ -526,6 +527,35 @@ void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
     QCOMPARE(window->geometry(), bounds);
     QCOMPARE(window->practice().currentTitle(), u"Second"_s);
     // Rendered at once in the restored mode: the counter is filled.
+    QCOMPARE(counter(*window).isEmpty(), false);
+}
+
+void TestMainWindow::restartWithALongText_showsTheWindowFirstThenTheTextAsRestored()
+{
+    QString longText;
+    for (int i = 0; longText.size() < 2 * PracticeSession::visibleFirstSize; ++i)
+        longText += u"Line %1 of a long text to learn, with words enough to wrap it\n"_s.arg(i);
+    DataHome home;
+    home.writeCollection({{u"Poem"_s, poem}, {u"Long"_s, longText}});
+    QStringList shownBefore;
+    {
+        auto window = startWindow(7, logged);
+        QVERIFY(window);
+        window->loadItem(1);
+        key(*window, Qt::Key_C);
+        key(*window, Qt::Key_Right);
+        shownBefore = window->practice().engine().displayLines();
+        window->close();
+    }
+    auto window = startWindow(7, logged);
+    QVERIFY(window);
+    // Its layout waits for the window's first paint, then the text comes as it was left.
+    QTRY_COMPARE(window->practice().currentTitle(), u"Long"_s);
+    QCOMPARE(activeModeIndex(*window), 5);
+    QCOMPARE(window->practice().engine().state().amount(), 2);
+    QCOMPARE(window->practice().engine().displayLines(), shownBefore);
+    QVERIFY(!window->practice().showsPlainLines());
+    QCOMPARE(window->practiceView()->lineCount(), shownBefore.size());
     QCOMPARE(counter(*window).isEmpty(), false);
 }
 

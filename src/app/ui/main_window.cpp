@@ -53,6 +53,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 namespace Names = ObjectNames::MainForm;
 
@@ -229,8 +231,17 @@ void MainWindow::prepareFirstShow()
     guarded("start-up", [&] {
         m_panel->bottomBar()->setGradient(ChromePalette::grey, ChromePalette::face);
         m_panel->bottomBar()->trackBar()->setBarColor(ChromePalette::silver);
-        if (!m_practice->isReady() && m_session.collection().count() > 0)
-            loadItem(0);
+        CollectionStore &collection = m_session.collection();
+        if (!m_practice->isReady() && collection.count() > 0) {
+            const qsizetype first = m_session.hasSettingsToApply()
+                                        ? m_session.loadedSettings().itemWithin(collection.count())
+                                        : 0;
+            // A long text's layout would keep the window off the screen.
+            if (collection.text(first).size() >= PracticeSession::visibleFirstSize)
+                m_itemAfterFirstPaint = first;
+            else
+                loadItem(0);
+        }
         m_practice->markReady();
         if (m_session.hasSettingsToApply())
             applySettings(m_session.loadedSettings());
@@ -255,12 +266,31 @@ void MainWindow::applySettings(const Settings &s)
 
     m_practice->restoreFrom(s);
 
-    if (const qsizetype count = m_session.collection().count(); count > 0)
+    if (m_itemAfterFirstPaint >= 0)
+        m_amountAfterFirstPaint = s.trackPosition;
+    else if (const qsizetype count = m_session.collection().count(); count > 0)
         loadItem(s.itemWithin(count));
     if (s.maximized && !m_fullScreen)
         toggleFullScreen();
 
-    m_practice->resumeRendering(s.trackPosition);
+    if (m_itemAfterFirstPaint < 0)
+        m_practice->resumeRendering(s.trackPosition);
+}
+
+void MainWindow::showTextAfterFirstPaint()
+{
+    const qsizetype item = std::exchange(m_itemAfterFirstPaint, -1);
+    if (item < 0)
+        return;
+    // As at the start: the text is laid out while rendering is held, and rendered once.
+    PracticeState &state = m_practice->engine().state();
+    state.setRenderSuspended(true);
+    const auto release = qScopeGuard([&state] { state.setRenderSuspended(false); });
+    guarded("start-up", [&] {
+        loadItem(item);
+        if (const std::optional<int> amount = std::exchange(m_amountAfterFirstPaint, {}))
+            m_practice->resumeRendering(*amount);
+    });
 }
 
 Settings MainWindow::currentSettings() const
@@ -456,6 +486,9 @@ void MainWindow::layoutPass()
 
 void MainWindow::paintEvent(QPaintEvent *)
 {
+    // Right after this paint reaches the screen.
+    if (m_itemAfterFirstPaint >= 0)
+        QTimer::singleShot(0, this, &MainWindow::showTextAfterFirstPaint);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::black);

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CollectionPanels;
 class ExportFileDialog;
@@ -168,6 +169,8 @@ private:
     void startUp();
     void prepareFirstShow();
     void applySettings(const Settings &settings);
+    // Lays out and renders the long text the start held back until the first paint.
+    void showTextAfterFirstPaint();
     void saveSettings();
     void report(const QString &message);
     // A question in the message dialog; 1 for the first button.
@@ -224,6 +227,10 @@ private:
 
     qsizetype m_currentItem = 0;
     bool m_shownOnce = false;
+    // A long first text is put on screen once the window is: its item, and the amount the
+    // settings restore (none on a first start).
+    qsizetype m_itemAfterFirstPaint = -1;
+    std::optional<int> m_amountAfterFirstPaint;
     bool m_hintsEnabled = true;
 
     AppSession m_session;
