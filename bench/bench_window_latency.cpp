@@ -5,9 +5,8 @@
 // damage of its first showing, beside a minimal Qt window. The resident memory is read after
 // the start and a second after the last key. Without a display it reports so and measures nothing.
 //
-// The same executable is the other side: with --plain-text-edit FILE it shows the text of the
-// file in a QPlainTextEdit (F5 gives it the text anew, F6 and F7 zoom in and out), with
-// --minimal-window an empty QWidget.
+// The same executable is the other side (window_peer.h), and so is bench_window_peer, which
+// links Qt Widgets alone.
 
 #include "collection/collection_store.h"
 #include "collection/default_collection.h"
@@ -17,14 +16,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QShortcut>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "bench_support.h"
 #include "collection_file.h"
+#include "window_peer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -405,6 +403,21 @@ void BM_WindowMinimalStartUp(benchmark::State &state)
     startUp(state, Fixture(), QCoreApplication::applicationFilePath(), {u"--minimal-window"_s});
 }
 
+// The same two from a program that links Qt Widgets alone, not the program's libraries.
+QString qtOnlyPeer()
+{
+    return QCoreApplication::applicationDirPath() + u"/bench_window_peer"_s;
+}
+void BM_WindowPlainTextEditStartUpDefaultCollectionQtOnly(benchmark::State &state)
+{
+    const Fixture fixture;
+    startUp(state, fixture, qtOnlyPeer(), {u"--plain-text-edit"_s, fixture.textPath});
+}
+void BM_WindowMinimalStartUpQtOnly(benchmark::State &state)
+{
+    startUp(state, Fixture(), qtOnlyPeer(), {u"--minimal-window"_s});
+}
+
 void keyBenchmark(benchmark::internal::Benchmark *b)
 {
     BenchSupport::sizes(b);
@@ -422,39 +435,6 @@ void singleStartUpBenchmark(benchmark::internal::Benchmark *b)
     b->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 }
 
-// The other side of the comparison.
-int showPlainTextEdit(int argc, char **argv, const QString &path)
-{
-    QApplication app(argc, argv);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
-    const QString text = QString::fromUtf8(file.readAll());
-    QPlainTextEdit edit;
-    edit.setFont(QFont(u"Courier New"_s, 10));
-    edit.setReadOnly(true);
-    edit.resize(800, 600);
-    edit.setPlainText(text);
-    const auto shortcut = [&](Qt::Key key, auto action) {
-        QObject::connect(new QShortcut(QKeySequence(key), &edit), &QShortcut::activated, &edit,
-                         action);
-    };
-    shortcut(Qt::Key_F5, [&] { edit.setPlainText(text); });
-    shortcut(Qt::Key_F6, [&] { edit.zoomIn(1); });
-    shortcut(Qt::Key_F7, [&] { edit.zoomOut(1); });
-    edit.show();
-    return app.exec();
-}
-
-int showMinimalWindow(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
-}
-
 } // namespace
 
 BENCHMARK(BM_WindowModeChange)->Apply(keyBenchmark);
@@ -468,13 +448,13 @@ BENCHMARK(BM_WindowPlainTextEditStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
 BENCHMARK(BM_WindowMinimalStartUp)->Apply(singleStartUpBenchmark);
+BENCHMARK(BM_WindowPlainTextEditStartUpDefaultCollectionQtOnly)->Apply(singleStartUpBenchmark);
+BENCHMARK(BM_WindowMinimalStartUpQtOnly)->Apply(singleStartUpBenchmark);
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--plain-text-edit") == 0)
-        return showPlainTextEdit(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 2 && qstrcmp(argv[1], "--minimal-window") == 0)
-        return showMinimalWindow(argc, argv);
+    if (const int peer = WindowPeer::runIfAsked(argc, argv); peer >= 0)
+        return peer;
     // The harness itself needs no window of its own.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

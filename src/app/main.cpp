@@ -4,11 +4,19 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 int main(int argc, char *argv[])
 {
     if (CommandLine::isToolRun(argc, argv))
         return CommandLine::run(argc, argv);
+    // Reading the font configuration takes milliseconds that the first text on screen would
+    // wait for: it is read while the application connects to the display.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfiguration.join();
     QApplication::setApplicationName(QString::fromLatin1(BuildInfo::applicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(BuildInfo::applicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopFileName));
