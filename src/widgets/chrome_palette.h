@@ -24,6 +24,10 @@ inline constexpr QColor grey{128, 128, 128};
 inline constexpr QColor silver{192, 192, 192};
 // A selected row in the collection browser.
 inline constexpr QColor selection{0, 120, 215};
+// Behind a caption of the bottom bar while it is marked or under the pointer.
+inline constexpr QColor captionHighlight{206, 103, 0};
+// Behind a switched-on option (display and recite options) or one under the pointer.
+inline constexpr QColor switchHighlight{255, 128, 0};
 // The hint bubble.
 inline constexpr QColor hint{0, 64, 128};
 // The captions of the About dialog.

@@ -8,6 +8,8 @@ namespace Hint {
 void set(QWidget *widget, const QString &text)
 {
     widget->setProperty(propertyName, text);
+    // What a tool tip would tell assistive tools; the pictures have no other words.
+    widget->setAccessibleDescription(text);
 }
 
 QString of(const QWidget *widget)

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "widgets/chrome_button.h"
+
 #include <QPixmap>
-#include <QWidget>
 
 class QSvgRenderer;
 
 // One of the window's picture buttons: an SVG drawn at its own size, so that it stays crisp at
-// any screen scale, with the hand pointer. A passive picture (the resize grip) lets presses
-// through to the window beneath it.
-class PictureButton final : public QWidget
+// any screen scale, with the hand pointer. The pictures that act on a click use clicked(); the
+// ones that act while a mouse button is down use mouseDown() and mouseUp(). A passive picture
+// (the title, the resize grip) lets presses through to the window beneath it.
+class PictureButton final : public ChromeButton
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PictureButton)
@@ -16,25 +18,13 @@ class PictureButton final : public QWidget
 public:
     PictureButton(const QString &svgPath, QSize size, QWidget *parent = nullptr);
 
-    void setPassive(bool passive) { m_passive = passive; }
-
     QSize sizeHint() const override { return m_size; }
-
-signals:
-    // Any mouse button; clicked follows a left-button release over the picture.
-    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void released(Qt::MouseButton button);
-    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     QSvgRenderer *m_renderer = nullptr;
     QPixmap m_cache;
     QSize m_size;
-    bool m_passive = false;
 };

@@ -11,9 +11,9 @@
 #include "settings/stored_color.h"
 #include "settings/ui/color_swatch.h"
 #include "settings/ui/options_panel.h"
+#include "widgets/caption_label.h"
 #include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
-#include "widgets/option_label.h"
 #include "widgets/picture_button.h"
 
 #include "data_home.h"
@@ -59,7 +59,7 @@ void key(MainWindow &window, Qt::Key k)
     QTest::keyClick(window.windowHandle(), k);
 }
 
-OptionLabel *optionLabel(const MainWindow &window, Option option)
+CaptionLabel *optionLabel(const MainWindow &window, Option option)
 {
     return window.displayOptions()->label(option);
 }
@@ -135,7 +135,7 @@ void TestDisplayOptions::optionLabel_clickTogglesTheOption()
     QVERIFY(window);
     window->practiceView()->setTopLine(30);
     window->openOptions();
-    OptionLabel *label = optionLabel(*window, option);
+    CaptionLabel *label = optionLabel(*window, option);
     const bool before = optionValue(*window, option);
     QCOMPARE(label->isChecked(), before);
 
@@ -156,7 +156,7 @@ void TestDisplayOptions::rightPress_changesOnlyTheLook()
     auto window = startWindow(3, collecting());
     QVERIFY(window);
     window->openOptions();
-    OptionLabel *label = optionLabel(*window, Option::LineNumbers);
+    CaptionLabel *label = optionLabel(*window, Option::LineNumbers);
     QVERIFY(window->practice().lineNumbers());
     QTest::mouseClick(label, Qt::RightButton);
     QVERIFY(!label->isChecked());

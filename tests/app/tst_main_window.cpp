@@ -11,7 +11,7 @@
 #include "practice/ui/practice_view.h"
 #include "practice/ui/reveal_bubble.h"
 #include "settings/settings_store.h"
-#include "widgets/highlight_label.h"
+#include "widgets/caption_label.h"
 #include "widgets/line_scroll_bar.h"
 #include "widgets/object_names.h"
 
@@ -59,7 +59,7 @@ int activeModeIndex(const MainWindow &window)
     const BottomBar *bar = window.practicePanel()->bottomBar();
     int active = 0;
     for (int i = 1; i <= Modes::count; ++i) {
-        if (bar->modeLabel(i)->mark() != 0) {
+        if (bar->modeLabel(i)->isChecked()) {
             if (active != 0)
                 return -1; // two marked labels is a fault of its own
             active = i;
@@ -516,7 +516,7 @@ void TestMainWindow::restart_restoresModeAmountFontColoursAndGeometry()
     QCOMPARE(window->practice().engine().state().amount(), 3);
     QCOMPARE(window->practicePanel()->bottomBar()->trackBar()->value(), 3);
     QVERIFY(window->practice().engine().state().spreadEvenly());
-    QCOMPARE(window->practicePanel()->bottomBar()->spreadLabel()->mark(), 1);
+    QVERIFY(window->practicePanel()->bottomBar()->spreadLabel()->isChecked());
     QCOMPARE(window->practice().fontSize(), 11);
     QCOMPARE(window->practiceView()->font().pointSize(), 11);
     QCOMPARE(window->practice().fontColor(), ink);

@@ -6,8 +6,8 @@
 #include "recite/ui/recitation_result_view.h"
 #include "recite/ui/recite_controller.h"
 #include "recite/ui/recite_panel.h"
+#include "widgets/caption_label.h"
 #include "widgets/object_names.h"
-#include "widgets/option_label.h"
 
 #include "data_home.h"
 #include "start_window.h"
@@ -181,7 +181,7 @@ void TstRecitePanel::firstLetters_eachKeyCheckedAtOnce()
     key(Qt::Key_T);
     QTRY_VERIFY(recite().panel()->textArea()->hasFocus());
     RecitePanel *panel = recite().panel();
-    QTest::mouseClick(panel->findChild<OptionLabel *>(Recite::firstLettersLabel), Qt::LeftButton);
+    QTest::mouseClick(panel->findChild<CaptionLabel *>(Recite::firstLettersLabel), Qt::LeftButton);
     QCOMPARE(panel->style(), ReciteStyle::FirstLetters);
     panel->findChild<QSpinBox *>(Recite::toLineBox)->setValue(1);
     QTRY_VERIFY(panel->textArea()->hasFocus());

@@ -1,9 +1,9 @@
 #include "settings/ui/color_swatch.h"
 #include "settings/ui/options_panel.h"
+#include "widgets/caption_label.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
-#include "widgets/option_label.h"
 
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -76,7 +76,7 @@ void TestOptionsPanel::leftClick_togglesAndApplies()
     QFETCH(Option, option);
     QFETCH(QString, hint);
     OptionsPanel panel;
-    auto *label = panel.findChild<OptionLabel *>(name);
+    auto *label = panel.findChild<CaptionLabel *>(name);
     QVERIFY(label);
     QCOMPARE(label, panel.label(option));
     QCOMPARE(Hint::of(label), hint);
@@ -99,7 +99,7 @@ void TestOptionsPanel::leftClick_togglesAndApplies()
 void TestOptionsPanel::rightPress_changesOnlyTheLook()
 {
     OptionsPanel panel;
-    OptionLabel *label = panel.label(Option::Bold);
+    CaptionLabel *label = panel.label(Option::Bold);
     QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
 
     QTest::mouseClick(label, Qt::RightButton);
@@ -118,7 +118,7 @@ void TestOptionsPanel::rightPress_changesOnlyTheLook()
 void TestOptionsPanel::pressOutsideRelease_doesNotApply()
 {
     OptionsPanel panel;
-    OptionLabel *label = panel.label(Option::Italic);
+    CaptionLabel *label = panel.label(Option::Italic);
     QSignalSpy applied(&panel, &OptionsPanel::optionApplied);
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() + 20, 2));
@@ -129,13 +129,13 @@ void TestOptionsPanel::pressOutsideRelease_doesNotApply()
 void TestOptionsPanel::hover_highlightsUntilLeftUnlessChecked()
 {
     OptionsPanel panel;
-    OptionLabel *plain = panel.label(Option::Italic);
+    CaptionLabel *plain = panel.label(Option::Italic);
     hover(plain, true);
     QVERIFY(plain->isHighlighted());
     hover(plain, false);
     QVERIFY(!plain->isHighlighted());
 
-    OptionLabel *checked = panel.label(Option::LineNumbers);
+    CaptionLabel *checked = panel.label(Option::LineNumbers);
     checked->setChecked(true);
     hover(checked, true);
     hover(checked, false);

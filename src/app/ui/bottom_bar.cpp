@@ -1,7 +1,7 @@
 #include "app/ui/bottom_bar.h"
 
 #include "app/ui/amount_track_bar.h"
-#include "widgets/highlight_label.h"
+#include "widgets/caption_label.h"
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
 
@@ -56,29 +56,30 @@ BottomBar::BottomBar(QWidget *parent)
 
     for (int i = 0; i < Modes::count; ++i) {
         const LabelDesign &d = modeDesigns[i];
-        auto *label = new HighlightLabel(tr(d.caption), this);
+        auto *label = new CaptionLabel(CaptionLabel::Kind::BarCaption, tr(d.caption), this);
         label->setObjectName(d.objectName);
         label->move(d.left, d.top);
         Hint::set(label, tr(d.hint));
         const int index = i + 1;
-        connect(label, &HighlightLabel::pressed, this, [this, index] { emit modePressed(index); });
+        connect(label, &CaptionLabel::mouseDown, this, [this, index] { emit modePressed(index); });
         m_modeLabels[i] = label;
     }
 
-    m_spreadLabel = new HighlightLabel(tr("Spread evenly"), this);
+    m_spreadLabel = new CaptionLabel(CaptionLabel::Kind::BarCaption, tr("Spread evenly"), this);
     m_spreadLabel->setObjectName(Names::spreadEvenlyLabel);
     m_spreadLabel->move(330, 6);
     Hint::set(m_spreadLabel, tr("If checked masked words are spread more evenly instead of "
                                 "randomly  [ E ]"));
-    connect(m_spreadLabel, &HighlightLabel::pressed, this, &BottomBar::spreadPressed);
+    connect(m_spreadLabel, &CaptionLabel::mouseDown, this, &BottomBar::spreadPressed);
 
     // The fourth selection rule shows beside the others.
-    m_weakWordsLabel = new HighlightLabel(tr("Weak words first"), this);
+    m_weakWordsLabel =
+        new CaptionLabel(CaptionLabel::Kind::BarCaption, tr("Weak words first"), this);
     m_weakWordsLabel->setObjectName(Names::weakWordsLabel);
     m_weakWordsLabel->move(330, 60);
     Hint::set(m_weakWordsLabel, tr("If checked the words missed or peeked at most lately are "
                                    "masked first  [ K ]"));
-    connect(m_weakWordsLabel, &HighlightLabel::pressed, this, &BottomBar::weakWordsPressed);
+    connect(m_weakWordsLabel, &CaptionLabel::mouseDown, this, &BottomBar::weakWordsPressed);
 
     m_trackBar = new AmountTrackBar(this);
     m_trackBar->setObjectName(Names::amountTrackBar);

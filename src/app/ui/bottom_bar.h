@@ -9,7 +9,7 @@
 #include <array>
 
 class AmountTrackBar;
-class HighlightLabel;
+class CaptionLabel;
 
 // The bar under the practice view: the eight exercise-mode labels in two columns, "Spread
 // evenly" and the effect-amount track bar, on a vertical gradient. It only reports presses;
@@ -25,9 +25,9 @@ public:
     explicit BottomBar(QWidget *parent = nullptr);
 
     // index is the mode index, 1 to 8.
-    HighlightLabel *modeLabel(int index) const { return m_modeLabels.at(index - 1); }
-    HighlightLabel *spreadLabel() const { return m_spreadLabel; }
-    HighlightLabel *weakWordsLabel() const { return m_weakWordsLabel; }
+    CaptionLabel *modeLabel(int index) const { return m_modeLabels.at(index - 1); }
+    CaptionLabel *spreadLabel() const { return m_spreadLabel; }
+    CaptionLabel *weakWordsLabel() const { return m_weakWordsLabel; }
     AmountTrackBar *trackBar() const { return m_trackBar; }
 
     void setGradient(const QColor &top, const QColor &bottom);
@@ -42,9 +42,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    std::array<HighlightLabel *, Modes::count> m_modeLabels{};
-    HighlightLabel *m_spreadLabel = nullptr;
-    HighlightLabel *m_weakWordsLabel = nullptr;
+    std::array<CaptionLabel *, Modes::count> m_modeLabels{};
+    CaptionLabel *m_spreadLabel = nullptr;
+    CaptionLabel *m_weakWordsLabel = nullptr;
     AmountTrackBar *m_trackBar = nullptr;
     QColor m_top{ChromePalette::grey};
     QColor m_bottom{ChromePalette::face};

@@ -32,8 +32,8 @@
 #include "speech/recognition_model.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/caption_label.h"
 #include "widgets/chrome_palette.h"
-#include "widgets/highlight_label.h"
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
 #include "widgets/picture_button.h"
@@ -165,18 +165,18 @@ void MainWindow::buildChrome()
         connect(button, signal, this, [this, command] { execute(command); });
     };
     issue(m_closeButton, &PictureButton::clicked, Command::Close);
-    connect(m_fontLarger, &PictureButton::pressed, this,
+    connect(m_fontLarger, &PictureButton::mouseDown, this,
             [this] { executeIfAvailable(Command::EnlargeFont); });
-    connect(m_fontSmaller, &PictureButton::pressed, this,
+    connect(m_fontSmaller, &PictureButton::mouseDown, this,
             [this] { executeIfAvailable(Command::ReduceFont); });
-    issue(m_quickRevealButton, &PictureButton::pressed, Command::StartQuickReveal);
-    issue(m_quickRevealButton, &PictureButton::released, Command::EndQuickReveal);
+    issue(m_quickRevealButton, &PictureButton::mouseDown, Command::StartQuickReveal);
+    issue(m_quickRevealButton, &PictureButton::mouseUp, Command::EndQuickReveal);
     issue(m_collectionButton, &PictureButton::clicked, Command::OpenCollection);
     issue(m_addTextButton, &PictureButton::clicked, Command::AddText);
     issue(m_editTextButton, &PictureButton::clicked, Command::EditText);
     issue(m_helpButton, &PictureButton::clicked, Command::ShowHelp);
     issue(m_optionsButton, &PictureButton::clicked, Command::OpenOptions);
-    issue(m_bottomBarToggle, &PictureButton::pressed, Command::ToggleBottomBar);
+    issue(m_bottomBarToggle, &PictureButton::mouseDown, Command::ToggleBottomBar);
     issue(m_panel->titleStrip()->exportButton(), &PictureButton::clicked, Command::ExportView);
 
     BottomBar *bar = m_panel->bottomBar();
@@ -1028,10 +1028,10 @@ void MainWindow::attachProgress()
     connect(m_recite, &ReciteController::checked, m_progress,
             &ProgressController::recordRecitation);
     connect(&m_session.progress(), &ProgressStore::problem, this, &MainWindow::report);
-    HighlightLabel *weakWords = m_panel->bottomBar()->weakWordsLabel();
-    weakWords->setMark(m_practice->engine().state().weakWordsFirst() ? 1 : 0);
+    CaptionLabel *weakWords = m_panel->bottomBar()->weakWordsLabel();
+    weakWords->setChecked(m_practice->engine().state().weakWordsFirst());
     connect(m_practice, &PracticeSession::weakWordsFirstChanged, weakWords,
-            [weakWords](bool on) { weakWords->setMark(on ? 1 : 0); });
+            &CaptionLabel::setChecked);
 
     // Its switches stack under the speech options, so the options panel keeps its size.
     auto *options = new ProgressOptionsSection(this);

@@ -14,7 +14,7 @@
 #include "practice/view_metrics.h"
 #include "settings/background_picture.h"
 #include "settings/stored_color.h"
-#include "widgets/highlight_label.h"
+#include "widgets/caption_label.h"
 #include "widgets/line_scroll_bar.h"
 
 PracticePresenter::PracticePresenter(PracticeSession *session, PracticePanel *panel,
@@ -197,13 +197,12 @@ void PracticePresenter::markActiveMode()
     BottomBar *bar = m_panel->bottomBar();
     const int active = Modes::indexOf(m_session->engine().state().activeMode());
     for (int index = 1; index <= Modes::count; ++index)
-        bar->modeLabel(index)->setMark(index == active ? 1 : 0);
+        bar->modeLabel(index)->setChecked(index == active);
 }
 
 void PracticePresenter::markSpreadEvenly()
 {
-    m_panel->bottomBar()->spreadLabel()->setMark(m_session->engine().state().spreadEvenly() ? 1
-                                                                                            : 0);
+    m_panel->bottomBar()->spreadLabel()->setChecked(m_session->engine().state().spreadEvenly());
 }
 
 // --- the reveal bubble and scrolling ---------------------------------------------------------

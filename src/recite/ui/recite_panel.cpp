@@ -1,9 +1,9 @@
 #include "recite/ui/recite_panel.h"
 
+#include "widgets/caption_label.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/object_names.h"
-#include "widgets/option_label.h"
 #include "widgets/pixel_font.h"
 
 #include <QKeyEvent>
@@ -74,10 +74,10 @@ RecitePanel::RecitePanel(QWidget *parent)
 
     // The choices are option labels as in the display options: a click applies one.
     auto option = [this](const QString &objectName, const QString &caption, auto apply) {
-        auto *label = new OptionLabel(caption, m_buttonBar);
+        auto *label = new CaptionLabel(CaptionLabel::Kind::Switch, caption, m_buttonBar);
         label->setObjectName(objectName);
         label->adjustSize();
-        connect(label, &OptionLabel::clicked, this, [this, apply] {
+        connect(label, &CaptionLabel::clicked, this, [this, apply] {
             apply();
             syncChoices();
         });
@@ -290,7 +290,7 @@ void RecitePanel::layoutChildren()
     m_recordingButton->move(w - m_recordingButton->width() - 2, 4);
     m_aloudButton->move(m_recordingButton->x() - m_aloudButton->width() - 9, 4);
     int x = 180;
-    for (OptionLabel *label : {m_freeTyping, m_firstLetterStyle, m_gist, m_exact, m_strictLabel}) {
+    for (CaptionLabel *label : {m_freeTyping, m_firstLetterStyle, m_gist, m_exact, m_strictLabel}) {
         label->move(x, (buttonBarHeight - label->height()) / 2);
         x += label->width() + (label == m_firstLetterStyle ? 24 : 8);
     }

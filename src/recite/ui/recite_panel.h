@@ -11,7 +11,7 @@
 #include <optional>
 
 class FlatButton;
-class OptionLabel;
+class CaptionLabel;
 class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
@@ -78,11 +78,11 @@ private:
     FlatButton *m_closeButton = nullptr;
     FlatButton *m_aloudButton = nullptr;
     FlatButton *m_recordingButton = nullptr;
-    OptionLabel *m_freeTyping = nullptr;
-    OptionLabel *m_firstLetterStyle = nullptr;
-    OptionLabel *m_gist = nullptr;
-    OptionLabel *m_exact = nullptr;
-    OptionLabel *m_strictLabel = nullptr;
+    CaptionLabel *m_freeTyping = nullptr;
+    CaptionLabel *m_firstLetterStyle = nullptr;
+    CaptionLabel *m_gist = nullptr;
+    CaptionLabel *m_exact = nullptr;
+    CaptionLabel *m_strictLabel = nullptr;
     QLabel *m_instruction = nullptr;
     QLabel *m_fromLabel = nullptr;
     QLabel *m_toLabel = nullptr;

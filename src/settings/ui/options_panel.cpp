@@ -1,11 +1,11 @@
 #include "settings/ui/options_panel.h"
 
 #include "settings/ui/color_swatch.h"
+#include "widgets/caption_label.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
-#include "widgets/option_label.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -74,12 +74,12 @@ OptionsPanel::OptionsPanel(QWidget *parent)
         tr("Enable/Disable showing this info"),
     };
     for (std::size_t i = 0; i < std::size(labelSpecs); ++i) {
-        auto *label = new OptionLabel(captions[i], this);
+        auto *label = new CaptionLabel(CaptionLabel::Kind::Switch, captions[i], this);
         label->setObjectName(labelSpecs[i].objectName);
         label->move(9, labelSpecs[i].y);
         Hint::set(label, hints[i]);
         const Option option = labelSpecs[i].option;
-        connect(label, &OptionLabel::clicked, this,
+        connect(label, &CaptionLabel::clicked, this,
                 [this, label, option] { emit optionApplied(option, label->isChecked()); });
         m_labels[i] = label;
     }
@@ -107,7 +107,7 @@ void OptionsPanel::openIn(QWidget *practicePanel)
     raise();
 }
 
-OptionLabel *OptionsPanel::label(Option option) const
+CaptionLabel *OptionsPanel::label(Option option) const
 {
     return m_labels[static_cast<std::size_t>(option)];
 }
@@ -124,9 +124,7 @@ void OptionsPanel::setChecked(Option option, bool checked)
 
 void OptionsPanel::pressAndClick(Option option)
 {
-    OptionLabel *target = label(option);
-    target->press();
-    emit optionApplied(option, target->isChecked());
+    label(option)->click();
 }
 
 void OptionsPanel::paintEvent(QPaintEvent *)

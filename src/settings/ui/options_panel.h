@@ -7,7 +7,7 @@
 #include <array>
 
 class ColorSwatch;
-class OptionLabel;
+class CaptionLabel;
 
 // The display options panel: six colour-scheme swatches, six option labels and Close. It holds
 // only the labels' checked states; the main window owns the options themselves and applies what
@@ -33,7 +33,7 @@ public:
     // The keyboard commands: a left press followed by a click on the label, shown or not.
     void pressAndClick(Option option);
 
-    OptionLabel *label(Option option) const;
+    CaptionLabel *label(Option option) const;
 
 signals:
     void optionApplied(OptionsPanel::Option option, bool on);
@@ -43,5 +43,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    std::array<OptionLabel *, 6> m_labels{};
+    std::array<CaptionLabel *, 6> m_labels{};
 };
