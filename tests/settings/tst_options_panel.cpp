@@ -5,7 +5,8 @@
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
 
-#include <QEnterEvent>
+#include "hover.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,21 +33,7 @@ private slots:
     void swatchClick_choosesItsScheme();
     void open_placesLowerEdgeOnMiddle();
     void close_hidesPanel();
-
-private:
-    static void hover(QWidget *widget, bool inside);
 };
-
-void TestOptionsPanel::hover(QWidget *widget, bool inside)
-{
-    if (inside) {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QCoreApplication::sendEvent(widget, &enter);
-    } else {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(widget, &leave);
-    }
-}
 
 void TestOptionsPanel::leftClick_togglesAndApplies_data()
 {

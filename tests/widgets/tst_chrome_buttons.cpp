@@ -2,6 +2,8 @@
 #include "widgets/hint.h"
 #include "widgets/picture_button.h"
 
+#include "hover.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
@@ -37,17 +39,6 @@ void doubleClick(QWidget *widget, QPoint at)
                        Qt::LeftButton, {});
     QCoreApplication::sendEvent(widget, &second);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-}
-
-void hover(QWidget *widget, bool inside)
-{
-    if (inside) {
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-        QCoreApplication::sendEvent(widget, &enter);
-    } else {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(widget, &leave);
-    }
 }
 
 } // namespace
