@@ -56,13 +56,13 @@ QList<int> ofWordList(const TextWords &words, const QStringList &displayLines)
             }
             const qsizetype end = std::min(words.size(), next + resyncWindow);
             for (qsizetype j = next; j < end; ++j) {
-                const QString &word = words.at(j).core;
+                const QStringView word = words.coreAt(j);
                 if (word.startsWith(core)) {
                     indices.append(int(j));
                     next = j + 1;
                     if (word.size() > core.size()) {
                         restOf = j;
-                        rest = QStringView(word).sliced(core.size());
+                        rest = word.sliced(core.size());
                     }
                     return;
                 }

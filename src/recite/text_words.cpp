@@ -13,9 +13,11 @@ bool isAttachedPunctuation(QChar c)
 
 } // namespace
 
-TextWords TextWords::fromText(QStringView text)
+TextWords TextWords::fromText(const QString &source)
 {
     TextWords result;
+    result.m_text = source;
+    const QStringView text(source);
     int line = 0;
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -47,16 +49,34 @@ TextWords TextWords::fromText(QStringView text)
         while (after < n && isAttachedPunctuation(text[after]))
             ++after;
         result.m_words.append(
-            TextWord{core.toString(), text.sliced(before, after - before).toString(), line, start});
+            Place{start, int(start - before), int(core.size()), int(after - before), line});
     }
     result.m_lineCount = line + 1;
     return result;
 }
 
+TextWord TextWords::at(qsizetype index) const
+{
+    const Place &place = m_words.at(index);
+    const QChar *core = m_text.constData() + place.position;
+    return TextWord{QString(core, place.coreLength),
+                    QString(core - place.writtenBefore, place.writtenLength), place.line,
+                    place.position};
+}
+
+QList<TextWord> TextWords::words() const
+{
+    QList<TextWord> words;
+    words.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        words.append(at(i));
+    return words;
+}
+
 qsizetype TextWords::firstWordOfLine(int line) const
 {
     const auto it = std::lower_bound(m_words.cbegin(), m_words.cend(), line,
-                                     [](const TextWord &w, int l) { return w.line < l; });
+                                     [](const Place &w, int l) { return w.line < l; });
     return it - m_words.cbegin();
 }
 
