@@ -149,6 +149,30 @@ void BM_Resize(benchmark::State &state)
     setCounters(state, text);
 }
 
+// The practice view alone resized by 40 pixels, as its panel's layout does on a window resize:
+// the relayout for the new width, the render and one paint, without the window's own chrome
+// (title strip, frames, bottom bar, line numbers), which QPlainTextEdit has none of.
+void BM_ViewResize(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    PracticeView *view = w.practiceView();
+    const QSize size = view->size();
+    QImage image;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        view->resize(size + QSize(wide ? 40 : 0, 0));
+        w.practice().refresh(PracticeEvent::WindowResized);
+        paintOnce(view, image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    view->resize(size);
+    w.practice().refresh(PracticeEvent::WindowResized);
+    setCounters(state, text);
+}
+
 // The same up to the whole text laid out and rendered.
 void BM_ResizeWhole(benchmark::State &state)
 {
@@ -374,6 +398,7 @@ BENCHMARK(BM_ModeChange)->Apply(BenchSupport::sizesModesAndAmounts);
 BENCHMARK(BM_PlainTextEditSetText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Resize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_ResizeWhole)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_ViewResize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditResize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_FontSize)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_FontSizeWhole)->Apply(BenchSupport::sizes);

@@ -22,6 +22,7 @@ PAIRS = [
     ("BM_FontSizeWhole", "BM_PlainTextEditZoom", "font size, up to the whole text laid out"),
     ("BM_Resize", "BM_PlainTextEditResize", "resize"),
     ("BM_ResizeWhole", "BM_PlainTextEditResize", "resize, up to the whole text laid out"),
+    ("BM_ViewResize", "BM_PlainTextEditResize", "resize of the view alone (no window chrome)"),
     ("BM_Scroll", "BM_PlainTextEditScroll", "scroll a page"),
     ("BM_OpenText", "BM_PlainTextEditOpenText", "open a text"),
 ]
@@ -30,7 +31,7 @@ out = subprocess.run(
     [f"{build}/bench/bench_view", "--benchmark_format=json",
      f"--benchmark_repetitions={repetitions}", f"--benchmark_min_time={min_time}",
      "--benchmark_enable_random_interleaving=true",
-     "--benchmark_filter=^BM_(ModeChange|PlainTextEdit|FontSize|Resize|Scroll|OpenText)"],
+     "--benchmark_filter=^BM_(ModeChange|PlainTextEdit|FontSize|Resize|ViewResize|Scroll|OpenText)"],
     check=True, capture_output=True, text=True).stdout
 runs = defaultdict(list)
 for b in json.loads(out)["benchmarks"]:

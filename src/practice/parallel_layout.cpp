@@ -5,12 +5,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QReadLocker>
 #include <QSemaphore>
 #include <QTextLayout>
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -202,39 +204,60 @@ QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font
     return lines;
 }
 
-ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::function<void()> done)
-    : m_text(std::move(text))
-    , m_done(std::move(done))
+// What the pieces share with the job; they keep it while they run, so the job can be dropped
+// at once.
+struct ParallelLayout::Job::State
 {
+    QString text;
+    std::function<void()> done;
+    QMutex doneLock; // held while `done` runs and while the job is cancelled
+    std::vector<QStringList> results;
+    std::shared_ptr<WidthCache> cache;
+    std::vector<WidthCache::Table> measured;
+    std::atomic<bool> cancelled = false;
+    std::atomic<int> remaining = 0;
+    QSemaphore finished;
+};
+
+ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::function<void()> done)
+    : m_state(std::make_shared<State>())
+{
+    State &state = *m_state;
+    state.text = std::move(text);
+    state.done = std::move(done);
     const std::vector<QStringView> parts =
-        cutIntoPieces(m_text, m_text.size() < minimumParallelSize ? 1 : piecesFor(0));
-    m_results.resize(parts.size());
-    m_remaining = int(parts.size());
+        cutIntoPieces(state.text, state.text.size() < minimumParallelSize ? 1 : piecesFor(0));
+    state.results.resize(parts.size());
+    state.measured.resize(parts.size());
+    state.remaining = int(parts.size());
+    state.cache = WidthCache::forFont(font);
     if (parts.empty()) {
-        m_finished.release();
+        state.finished.release();
         return;
     }
-    m_measured.resize(parts.size());
-    m_cache = WidthCache::forFont(font);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         // Made here: a copy of the caller's font must not be made on another thread.
         QThreadPool::globalInstance()->start(
-            [this, i, width, part = parts[i], own = ownCopy(font)] {
+            [shared = m_state, i, width, part = parts[i], own = ownCopy(font)] {
+                State &state = *shared;
                 {
-                    PieceLayout layout(own, *m_cache, width);
-                    layout.wrap(part, m_results[i], &m_cancelled);
-                    m_measured[i] = layout.measured();
+                    PieceLayout layout(own, *state.cache, width);
+                    layout.wrap(part, state.results[i], &state.cancelled);
+                    state.measured[i] = layout.measured();
                 }
                 // The last piece merges what was measured, once no piece reads the cache any more
                 // (a writer waiting for the lock would hold up the window's thread as a reader),
-                // tells, and then lets wait() return: the job outlives the call.
-                if (m_remaining.fetch_sub(1) == 1) {
-                    for (const WidthCache::Table &measured : m_measured)
-                        m_cache->merge(measured);
-                    m_measured.clear();
-                    if (!m_cancelled && m_done)
-                        m_done();
-                    m_finished.release();
+                // tells, and then lets wait() return.
+                if (state.remaining.fetch_sub(1) == 1) {
+                    for (const WidthCache::Table &measured : state.measured)
+                        state.cache->merge(measured);
+                    state.measured.clear();
+                    {
+                        const QMutexLocker locker(&state.doneLock);
+                        if (!state.cancelled && state.done)
+                            state.done();
+                    }
+                    state.finished.release();
                 }
             });
     }
@@ -243,28 +266,33 @@ ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::func
 ParallelLayout::Job::~Job()
 {
     cancel();
-    wait();
 }
 
 void ParallelLayout::Job::cancel()
 {
-    m_cancelled = true;
+    const QMutexLocker locker(&m_state->doneLock);
+    m_state->cancelled = true;
+}
+
+bool ParallelLayout::Job::isDone() const
+{
+    return m_state->remaining.load() == 0;
 }
 
 QStringList ParallelLayout::Job::wait()
 {
     if (!m_waited) {
-        m_finished.acquire();
+        m_state->finished.acquire();
         m_waited = true;
     }
-    if (m_cancelled)
+    if (m_state->cancelled)
         return {};
     QStringList lines;
     qsizetype total = 0;
-    for (const QStringList &piece : m_results)
+    for (const QStringList &piece : m_state->results)
         total += piece.size();
     lines.reserve(total);
-    for (const QStringList &piece : m_results)
+    for (const QStringList &piece : m_state->results)
         lines.append(piece);
     return lines;
 }

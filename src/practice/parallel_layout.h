@@ -1,15 +1,10 @@
 #pragma once
 
-#include "practice/width_cache.h"
-
-#include <QSemaphore>
 #include <QStringList>
 #include <QStringView>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QFont;
 
@@ -41,26 +36,20 @@ public:
     public:
         // `done` runs on a pool thread once every piece is laid out, unless cancelled first.
         Job(QString text, const QFont &font, qreal width, std::function<void()> done);
-        // Cancels and waits for the pieces still running.
+        // Cancels without waiting: pieces still running stop at their next paragraph on their
+        // own, and `done` is not called once this returns.
         ~Job();
         Job(const Job &) = delete;
         Job &operator=(const Job &) = delete;
 
-        // The pieces stop at their next paragraph; wait() then gives no lines.
         void cancel();
-        bool isDone() const { return m_remaining.load() == 0; }
-        // Waits for every piece and the `done` call, and gives the lines of the whole text.
+        bool isDone() const;
+        // Waits for every piece and gives the lines of the whole text; none once cancelled.
         QStringList wait();
 
     private:
-        QString m_text;
-        std::function<void()> m_done;
-        std::vector<QStringList> m_results;
-        std::shared_ptr<WidthCache> m_cache;
-        std::vector<WidthCache::Table> m_measured;
-        std::atomic<bool> m_cancelled = false;
-        std::atomic<int> m_remaining = 0;
-        QSemaphore m_finished;
+        struct State;
+        std::shared_ptr<State> m_state;
         bool m_waited = false;
     };
 };

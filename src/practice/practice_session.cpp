@@ -36,7 +36,7 @@ const QEvent::Type restLaidOut = QEvent::Type(QEvent::registerEventType());
 constexpr int screensPastTheView = 2;
 // The least text laid out first, beside the text the same lines took before and a little
 // more; what is still missing then comes in chunks of a quarter of what is laid out.
-constexpr qsizetype leastStart = 16 * 1024;
+constexpr qsizetype leastStart = 2 * 1024;
 
 } // namespace
 
@@ -216,7 +216,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     const QStringList &before = m_engine.displayLines();
     qsizetype guess = 0;
     const qsizetype beforeEnd =
-        qMin(before.size(), qsizetype(place.topLine) + (screensPastTheView + 2) * place.rows);
+        qMin(before.size(), qsizetype(place.topLine) + (screensPastTheView + 1) * place.rows);
     for (qsizetype i = 0; i < beforeEnd; ++i)
         guess += before.at(i).size() + 1;
     qsizetype chunk = leastStart + guess + guess / 16;
