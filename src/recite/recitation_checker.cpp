@@ -152,39 +152,97 @@ std::vector<Step> editScript(const std::vector<int> &text, const std::vector<int
     return steps;
 }
 
-// One side of the alignment for moving runs: the keys and lines of its words.
-struct Side
+// How a span of words of one side lies on its lines: the lines it holds whole, then how many
+// of its two ends fall at a line's ends. The more lines whole, the better a gap explains them.
+struct LineFit
 {
-    const std::vector<int> &keys;
-    std::vector<int> lines;
-    qsizetype Step::*position;
+    int wholeLines = 0;
+    int ends = 0;
+
+    LineFit operator+(const LineFit &other) const
+    {
+        return {wholeLines + other.wholeLines, ends + other.ends};
+    }
+    auto operator<=>(const LineFit &) const = default;
+};
+
+// One side of the alignment for moving runs: the keys and lines of its words.
+class Side
+{
+public:
+    Side(const std::vector<int> &keys, std::vector<int> lines, qsizetype Step::*position)
+        : m_keys(keys)
+        , m_lines(std::move(lines))
+        , m_position(position)
+        , m_startsBefore(m_lines.size() + 1, 0)
+    {
+        for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i)
+            m_startsBefore[std::size_t(i + 1)] = m_startsBefore[std::size_t(i)] + startsLine(i);
+    }
+
+    const std::vector<int> &keys() const { return m_keys; }
+    qsizetype Step::*position() const { return m_position; }
+
+    // The words a..b, both included.
+    LineFit fit(qsizetype a, qsizetype b) const
+    {
+        const qsizetype starts =
+            m_startsBefore[std::size_t(b + 1)] - m_startsBefore[std::size_t(a)];
+        // Every line that starts in the span ends in it, but perhaps the last.
+        const qsizetype whole = starts == 0 || endsLine(b) ? starts : starts - 1;
+        return {int(whole), int(startsLine(a)) + int(endsLine(b))};
+    }
+
+private:
+    bool startsLine(qsizetype i) const
+    {
+        return i == 0 || m_lines[std::size_t(i - 1)] != m_lines[std::size_t(i)];
+    }
+    bool endsLine(qsizetype i) const
+    {
+        return i + 1 == qsizetype(m_lines.size()) ||
+               m_lines[std::size_t(i)] != m_lines[std::size_t(i + 1)];
+    }
+
+    const std::vector<int> &m_keys;
+    std::vector<int> m_lines;
+    qsizetype Step::*m_position;
+    // How many lines start before each word.
+    std::vector<qsizetype> m_startsBefore;
 };
 
 // The edit script gives one of several equally short alignments; where a run of left-out (or
-// put-in) words can move along words equal to it, move it to where it covers whole lines, so
-// that a line left out shows as one missing line, not as a word borrowed from the next.
+// put-in) words can move along words equal to it, move it to where it best lies on the lines,
+// so that a line left out shows as one missing line, not as a word borrowed from the next.
+// A move up to the next run of its kind joins the two: a lone match between two gaps is then
+// taken at its other occurrence, beside other matches (text "a b / c x d / e x f" recited
+// "a b x f": the second "x", so that "c x d" is missing whole). With the lines lying as well
+// either way, the runs are joined.
 void lineUpRuns(std::vector<Step> &steps, const Side &text, const Side &recited)
 {
     const qsizetype size = qsizetype(steps.size());
+    auto isCommon = [&](qsizetype i) {
+        return i >= 0 && i < size && steps[std::size_t(i)].type == dtl::SES_COMMON;
+    };
     for (qsizetype s = 0; s < size;) {
         if (steps[std::size_t(s)].type == dtl::SES_COMMON) {
             ++s;
             continue;
         }
         const dtl::edit_t type = steps[std::size_t(s)].type;
-        qsizetype e = s;
-        while (e < size && steps[std::size_t(e)].type == type)
-            ++e;
-        auto isCommon = [&](qsizetype i) {
-            return i >= 0 && i < size && steps[std::size_t(i)].type == dtl::SES_COMMON;
+        auto isGap = [&](qsizetype i) {
+            return i >= 0 && i < size && steps[std::size_t(i)].type == type;
         };
+        qsizetype e = s;
+        while (isGap(e))
+            ++e;
         if ((s > 0 && !isCommon(s - 1)) || (e < size && !isCommon(e))) {
             s = e;
             continue;
         }
         const Side &side = type == dtl::SES_DELETE ? text : recited;
-        auto pos = [&](qsizetype i) { return steps[std::size_t(i)].*side.position; };
-        auto key = [&](qsizetype i) { return side.keys[std::size_t(pos(i))]; };
+        auto pos = [&](qsizetype i) { return steps[std::size_t(i)].*side.position(); };
+        auto key = [&](qsizetype i) { return side.keys()[std::size_t(pos(i))]; };
         qsizetype left = 0;
         while (left < maximumSlide && isCommon(s - 1 - left) &&
                key(s - 1 - left) == key(e - 1 - left))
@@ -192,50 +250,67 @@ void lineUpRuns(std::vector<Step> &steps, const Side &text, const Side &recited)
         qsizetype right = 0;
         while (right < maximumSlide && isCommon(e + right) && key(e + right) == key(s + right))
             ++right;
+        // The runs of this kind that a move by `left` or `right` would join, as steps.
+        qsizetype before = s - left;
+        while (left > 0 && isGap(before - 1))
+            --before;
+        qsizetype after = e + right;
+        while (right > 0 && isGap(after))
+            ++after;
         const qsizetype first = pos(s);
         const qsizetype last = pos(e - 1);
-        const qsizetype lineCount = qsizetype(side.lines.size());
-        auto fit = [&](qsizetype shift) {
-            const qsizetype a = first + shift;
-            const qsizetype b = last + shift;
-            const bool startsLine =
-                a == 0 || side.lines[std::size_t(a - 1)] != side.lines[std::size_t(a)];
-            const bool endsLine =
-                b + 1 == lineCount || side.lines[std::size_t(b)] != side.lines[std::size_t(b + 1)];
-            return int(startsLine) + int(endsLine);
+        const LineFit beforeFit =
+            before < s - left ? side.fit(pos(before), pos(s - left - 1)) : LineFit{};
+        const LineFit afterFit =
+            after > e + right ? side.fit(pos(e + right), pos(after - 1)) : LineFit{};
+        // How this run and those it may join lie on the lines after a move; then whether it
+        // joins one.
+        auto value = [&](qsizetype shift) {
+            if (shift == -left && before < s - left)
+                return std::pair(side.fit(pos(before), last - left) + afterFit, true);
+            if (shift == right && after > e + right)
+                return std::pair(beforeFit + side.fit(first + right, pos(after - 1)), true);
+            return std::pair(beforeFit + side.fit(first + shift, last + shift) + afterFit, false);
         };
         qsizetype best = 0;
+        auto bestValue = value(0);
         for (qsizetype shift = -left; shift <= right; ++shift) {
-            if (fit(shift) > fit(best))
+            if (const auto v = value(shift); v > bestValue) {
                 best = shift;
-        }
-        if (best != 0) {
-            // The span from the first movable common to the last keeps its words on this side in
-            // order; the other side's words of the commons keep their order too.
-            const qsizetype from = s - left;
-            const qsizetype to = e + right;
-            std::vector<qsizetype> others;
-            qsizetype Step::*other = side.position == &Step::text ? &Step::recited : &Step::text;
-            for (qsizetype i = from; i < to; ++i) {
-                if (steps[std::size_t(i)].type == dtl::SES_COMMON)
-                    others.push_back(steps[std::size_t(i)].*other);
-            }
-            const qsizetype blockStart = s + best;
-            const qsizetype blockEnd = e + best;
-            std::size_t nextOther = 0;
-            for (qsizetype i = from; i < to; ++i) {
-                Step &step = steps[std::size_t(i)];
-                step.*side.position = pos(from) + (i - from);
-                if (i >= blockStart && i < blockEnd) {
-                    step.type = type;
-                    step.*other = -1;
-                } else {
-                    step.type = dtl::SES_COMMON;
-                    step.*other = others[nextOther++];
-                }
+                bestValue = v;
             }
         }
-        s = e + right;
+        if (best == 0) {
+            s = e + right;
+            continue;
+        }
+        // The span from the first movable common to the last keeps its words on this side in
+        // order; the other side's words of the commons keep their order too.
+        const qsizetype from = s - left;
+        const qsizetype to = e + right;
+        std::vector<qsizetype> others;
+        qsizetype Step::*other = side.position() == &Step::text ? &Step::recited : &Step::text;
+        for (qsizetype i = from; i < to; ++i) {
+            if (steps[std::size_t(i)].type == dtl::SES_COMMON)
+                others.push_back(steps[std::size_t(i)].*other);
+        }
+        const qsizetype blockStart = s + best;
+        const qsizetype blockEnd = e + best;
+        const qsizetype firstOfSpan = pos(from);
+        std::size_t nextOther = 0;
+        for (qsizetype i = from; i < to; ++i) {
+            Step &step = steps[std::size_t(i)];
+            step.*side.position() = firstOfSpan + (i - from);
+            if (i >= blockStart && i < blockEnd) {
+                step.type = type;
+                step.*other = -1;
+            } else {
+                step.type = dtl::SES_COMMON;
+                step.*other = others[nextOther++];
+            }
+        }
+        // A run that joined another is lined up again as the one run they make.
+        s = !bestValue.second ? to : best < 0 ? before : blockStart;
     }
 }
 
@@ -329,13 +404,16 @@ RecitationResult Alignment::run()
     }
 
     std::vector<Step> steps = editScript(textKeys, recitedKeys);
-    Side textSide{textKeys, {}, &Step::text};
+    std::vector<int> textLines;
+    textLines.reserve(m_checked.size());
     for (qsizetype i : m_checked)
-        textSide.lines.push_back(m_text.at(i).line);
-    Side recitedSide{recitedKeys, {}, &Step::recited};
+        textLines.push_back(m_text.at(i).line);
+    std::vector<int> recitedLines;
+    recitedLines.reserve(std::size_t(m_recited.size()));
     for (const TextWord &word : m_recited.words())
-        recitedSide.lines.push_back(word.line);
-    lineUpRuns(steps, textSide, recitedSide);
+        recitedLines.push_back(word.line);
+    lineUpRuns(steps, Side(textKeys, std::move(textLines), &Step::text),
+               Side(recitedKeys, std::move(recitedLines), &Step::recited));
 
     std::vector<qsizetype> left;
     std::vector<qsizetype> put;

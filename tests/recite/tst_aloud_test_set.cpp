@@ -136,11 +136,10 @@ void TestAloudTestSet::spokenRecitations_meetQualityTargets()
               f.leftOut, f.caught, f.replaced, f.wronglyMissingWhole, f.wronglyMissingOther);
     }
     QVERIFY(total.right * 10 >= total.words * 9);
-    // One recitation falls short: at the faster speed the decoder drops the first word after the
-    // gap, and the aligner then places a lone "too" of the next line into the left-out one.
-    QVERIFY(total.leftOutFound >= total.leftOut - 1);
+    QCOMPARE(total.leftOutFound, total.leftOut);
     QVERIFY(total.caught * 10 >= total.replaced * 8);
     QCOMPARE(total.wronglyMissingWhole, 0);
+    QCOMPARE(total.wronglyMissingOther, 0);
 }
 
 QTEST_GUILESS_MAIN(TestAloudTestSet)

@@ -154,6 +154,13 @@ void TstRecitationChecker::check_data()
     QTest::newRow("the last line missing")
         << poem << line1 + u'\n' + line2 << false << u"===============---------"_s << QStringList{}
         << QStringList{} << QList<int>{2} << 15.0 / 24;
+    // Words of a left-out line that the next line also holds are taken there, not from the gap.
+    QTest::newRow("a left-out line's word said in the next line")
+        << u"one two\r\nthree x four\r\nfive x six"_s << u"one two x six"_s << false
+        << u"==----=="_s << QStringList{} << QStringList{} << QList<int>{1} << 4.0 / 8;
+    QTest::newRow("a left-out line's last words begin the next")
+        << u"the sun goes down\r\ngoes down the hill"_s << u"goes down the hill"_s << false
+        << u"----===="_s << QStringList{} << QStringList{} << QList<int>{0} << 4.0 / 8;
     QTest::newRow("a line replaced by an unlike one")
         << u"one two\r\nthree four\r\nfive six"_s << u"one two\nseven eight nine\nfive six"_s
         << false << u"==--=="_s << QStringList{}
