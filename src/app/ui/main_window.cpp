@@ -42,6 +42,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLinearGradient>
 #include <QListView>
@@ -69,6 +70,28 @@ constexpr int panelTop = 43;
 constexpr int panelRightGap = designWidth - 46 - 706;
 constexpr int panelBottomGap = designHeight - 43 - 509;
 
+// The window's ground: dark, with a lighter rim that follows the rounded shape.
+void paintGround(QPainter &painter, QSize size, qreal radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    const QRectF outer = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient ground(0, 0, 0, size.height());
+    ground.setColorAt(0, QColor(52, 52, 52));
+    ground.setColorAt(0.5, QColor(34, 34, 34));
+    ground.setColorAt(1, QColor(24, 24, 24));
+    QLinearGradient rim(0, 0, 0, size.height());
+    rim.setColorAt(0, QColor(150, 150, 150));
+    rim.setColorAt(1, QColor(80, 80, 80));
+    painter.setPen(QPen(QBrush(rim), 3));
+    painter.setBrush(ground);
+    painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), radius, radius);
+    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(outer.adjusted(3, 3, -3, -3), qMax(0.0, radius - 3),
+                            qMax(0.0, radius - 3));
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -80,6 +103,15 @@ MainWindow::MainWindow(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(600, 600);
     resize(designWidth, designHeight);
+    // The thin rim takes the raster engine milliseconds: the first ground is drawn on a
+    // thread while the window is built, at the size it has unless the settings change it.
+    m_firstGround = std::async(std::launch::async, [size = size(), ratio = devicePixelRatioF()] {
+        QImage image(size * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        paintGround(painter, size, cornerDiameter / 2.0);
+        return image;
+    });
 
     buildChrome();
     m_practice = new PracticeSession(this);
@@ -490,26 +522,12 @@ void MainWindow::paintEvent(QPaintEvent *)
     if (m_itemAfterFirstPaint >= 0)
         QTimer::singleShot(0, this, &MainWindow::showTextAfterFirstPaint);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::black);
-
-    // The background: dark, with a lighter rim that follows the rounded shape.
-    const qreal radius = m_fullScreen ? 0 : cornerDiameter / 2.0;
-    const QRectF outer = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient ground(0, 0, 0, height());
-    ground.setColorAt(0, QColor(52, 52, 52));
-    ground.setColorAt(0.5, QColor(34, 34, 34));
-    ground.setColorAt(1, QColor(24, 24, 24));
-    QLinearGradient rim(0, 0, 0, height());
-    rim.setColorAt(0, QColor(150, 150, 150));
-    rim.setColorAt(1, QColor(80, 80, 80));
-    painter.setPen(QPen(QBrush(rim), 3));
-    painter.setBrush(ground);
-    painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), radius, radius);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(outer.adjusted(3, 3, -3, -3), qMax(0.0, radius - 3),
-                            qMax(0.0, radius - 3));
+    const QImage firstGround = m_firstGround.valid() ? m_firstGround.get() : QImage();
+    if (!m_fullScreen && firstGround.deviceIndependentSize() == QSizeF(size()) &&
+        qFuzzyCompare(firstGround.devicePixelRatio(), devicePixelRatioF()))
+        painter.drawImage(0, 0, firstGround);
+    else
+        paintGround(painter, size(), m_fullScreen ? 0 : cornerDiameter / 2.0);
 
     // The two frames round the practice panel: black outside, dark grey at right and bottom.
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -5,11 +5,13 @@
 #include "settings/settings.h"
 #include "settings/ui/options_panel.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -227,6 +229,8 @@ private:
 
     qsizetype m_currentItem = 0;
     bool m_shownOnce = false;
+    // The ground of the first paint, drawn beside the start; empty once taken.
+    std::future<QImage> m_firstGround;
     // A long first text is put on screen once the window is: its item, and the amount the
     // settings restore (none on a first start).
     qsizetype m_itemAfterFirstPaint = -1;
