@@ -1,8 +1,11 @@
 // The practice history: what recording costs the window's thread against committing each
 // record there, the start of the program with a history of 100 000 peeks and 5 000
 // recitations against the same start without the file, the browser's state column for 1 000
-// texts against their titles alone, and scheduling 1 000 texts.
+// texts against their titles alone, scheduling 1 000 texts, and cutting 100 000 moments of a
+// history into local days against one offset for the whole run and against asking the time
+// zone for each (in Europe/Berlin, whose clocks change twice a year).
 
+#include "progress/local_days.h"
 #include "progress/progress_captions.h"
 #include "progress/progress_database.h"
 #include "progress/progress_store.h"
@@ -13,6 +16,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include "bench_support.h"
 #include "bench_window_start.h"
@@ -249,9 +253,65 @@ void BM_Schedule_1000(benchmark::State &state)
 }
 BENCHMARK(BM_Schedule_1000)->Unit(benchmark::kMillisecond);
 
+// --- local days ------------------------------------------------------------------------------
+
+// The moments of a history of three years, a record every 17 minutes.
+const QList<qint64> &historyMoments()
+{
+    static const QList<qint64> moments = [] {
+        QList<qint64> list;
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() - 3 * 365 * day;
+        for (int i = 0; i < 100'000; ++i)
+            list.append(start + qint64(i) * 17 * 60'000 + i % 1000);
+        return list;
+    }();
+    return moments;
+}
+
+// Each round with a new calendar, so that the zone's changes are fetched as at a start.
+void BM_LocalDays_100000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        LocalDays days(QTimeZone::systemTimeZone());
+        qint64 sum = 0;
+        for (const qint64 at : historyMoments())
+            sum += days.dayOf(at);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LocalDays_100000)->Unit(benchmark::kMillisecond);
+
+// The comparison: one offset read at the start and used for every moment, which puts the
+// moments of the other half of the year an hour off.
+void BM_LocalDays_OneOffset_100000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        qint64 sum = 0;
+        for (const qint64 at : historyMoments())
+            sum += (at + offset) / day;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LocalDays_OneOffset_100000)->Unit(benchmark::kMillisecond);
+
+// The other comparison: the local date asked of the time zone for every moment.
+void BM_LocalDays_AskTheZone_100000(benchmark::State &state)
+{
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const qint64 at : historyMoments())
+            sum += QDateTime::fromMSecsSinceEpoch(at).date().toJulianDay();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_LocalDays_AskTheZone_100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before anything asks for the time zone: one whose clocks change.
+    qputenv("TZ", "Europe/Berlin");
     return BenchSupport::run<QApplication>(argc, argv, [] { collection1000Slot().reset(); });
 }

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     fonts-liberation fontconfig
     libbenchmark-dev
+    tzdata
     libqt6sql6-sqlite
     libdtl-dev
     libicu-dev

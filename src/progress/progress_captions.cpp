@@ -1,8 +1,8 @@
 #include "progress/progress_captions.h"
 
+#include "progress/local_days.h"
 #include "progress/progress_records.h"
 
-#include <QDateTime>
 #include <QLocale>
 
 #include <cmath>
@@ -41,7 +41,7 @@ QString ProgressCaptions::besideTitle(const TextProgress *progress, qint64 now)
         // Built by hand: a date format string is parsed anew on every call, and the browser
         // asks for a thousand rows at once.
         static const QLocale locale;
-        const QDate day = TextSchedule::localDate(progress->lastPractisedAt);
+        const QDate day = LocalDays::system().dateOf(progress->lastPractisedAt);
         caption += u" · "_s % QString::number(day.day()) % u' ' %
                    locale.monthName(day.month(), QLocale::ShortFormat);
     }

@@ -1,7 +1,5 @@
 #include "progress/text_schedule.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 
 TextSchedule TextSchedule::fromReviews(const QList<Review> &reviews)
@@ -34,32 +32,16 @@ double TextSchedule::retention(qint64 at) const
     return MemoryModel::retrievability(*m_state, double(at - m_lastReviewAt) / double(msPerDay));
 }
 
-namespace {
-
-qint64 utcOffsetMs()
+qint64 TextSchedule::dueDay() const
 {
-    static const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
-    return offset;
-}
-
-} // namespace
-
-qint64 TextSchedule::localDay(qint64 at)
-{
-    const qint64 local = at + utcOffsetMs();
-    return local >= 0 ? local / msPerDay : (local - msPerDay + 1) / msPerDay;
-}
-
-QDate TextSchedule::localDate(qint64 at)
-{
-    return QDate(1970, 1, 1).addDays(localDay(at));
+    return m_state ? LocalDays::system().dayOf(m_lastReviewAt) + m_intervalDays : 0;
 }
 
 int TextSchedule::daysUntilDue(qint64 now) const
 {
     if (!m_state)
         return 0;
-    return int(localDay(dueAt()) - localDay(now));
+    return int(dueDay() - LocalDays::system().dayOf(now));
 }
 
 TextSchedule::Status TextSchedule::status(qint64 now) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "progress/local_days.h"
 #include "progress/memory_model.h"
 #include "progress/review_grade.h"
 
-#include <QDate>
 #include <QList>
 #include <QtGlobal>
 
@@ -24,7 +24,7 @@ public:
 
     // A text whose next interval is at least this long counts as known.
     static constexpr int knownIntervalDays = 60;
-    static constexpr qint64 msPerDay = 86'400'000;
+    static constexpr qint64 msPerDay = LocalDays::msPerDay;
 
     TextSchedule() = default;
     // The reviews sorted by time.
@@ -38,20 +38,19 @@ public:
     qint64 lastReviewAt() const { return m_lastReviewAt; }
     int intervalDays() const { return m_intervalDays; }
     int reviewCount() const { return m_reviewCount; }
-    // Milliseconds since the epoch; 0 for a new text.
+    // Milliseconds since the epoch, the interval's whole days after the last review; 0 for a
+    // new text.
     qint64 dueAt() const;
+    // The local day it is due on: the interval counted in calendar days from the day of the
+    // last review, so that a change of the clocks between them never moves it (days since
+    // 1 January 1970, see LocalDays); 0 for a new text.
+    qint64 dueDay() const;
     // The chance of recalling the text at the time given; 0 for a new text.
     double retention(qint64 at) const;
 
     Status status(qint64 now) const;
     // Calendar days from the day of now to the due day (0 or less: due); 0 for a new text.
     int daysUntilDue(qint64 now) const;
-
-    // The local calendar day of a moment, as a day number. The offset from UTC is taken once
-    // per run: asking the time zone for every row of a long list costs a look-up of the zone's
-    // file each time.
-    static qint64 localDay(qint64 at);
-    static QDate localDate(qint64 at);
 
 private:
     std::optional<MemoryModel::State> m_state;

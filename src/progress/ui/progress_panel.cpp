@@ -1,12 +1,12 @@
 #include "progress/ui/progress_panel.h"
 
+#include "progress/local_days.h"
 #include "progress/progress_captions.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/flat_button.h"
 #include "widgets/object_names.h"
 #include "widgets/pixel_font.h"
 
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -62,7 +62,7 @@ void ProgressPanel::showProgress(const QString &title, const QString &text,
     QStringList parts{ProgressCaptions::state(progress, now)};
     if (m_dueAt > 0)
         parts.append(tr("due %1").arg(QLocale().toString(
-            QDateTime::fromMSecsSinceEpoch(m_dueAt).date(), QLocale::ShortFormat)));
+            LocalDays::date(progress->schedule.dueDay()), QLocale::ShortFormat)));
     if (progress && !progress->schedule.isNew())
         parts.append(tr("retention now %1")
                          .arg(ProgressCaptions::percent(progress->schedule.retention(now))));
