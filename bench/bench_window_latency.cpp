@@ -38,6 +38,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using BenchSupport::TextKind;
@@ -129,11 +130,20 @@ Window windowOf(qint64 pid)
     return found;
 }
 
-// Waits for damage of the window and returns the time of the last one before it went quiet;
-// nothing if none came.
-std::optional<Clock::time_point> lastDamage(Window window)
+// The first and the last damage of a window before it went quiet: the first is when something
+// of the change is on screen (a long text's own lines, say), the last when all of it is (its
+// counter and scroll bar too).
+struct DamageSpan
+{
+    Clock::time_point first;
+    Clock::time_point last;
+};
+
+// Waits for damage of the window until it goes quiet; nothing if none came.
+std::optional<DamageSpan> damageUntilQuiet(Window window)
 {
     Display *d = x().display;
+    std::optional<Clock::time_point> first;
     std::optional<Clock::time_point> last;
     const Clock::time_point start = Clock::now();
     for (;;) {
@@ -141,14 +151,15 @@ std::optional<Clock::time_point> lastDamage(Window window)
             XEvent event;
             XNextEvent(d, &event);
             if (event.type == x().damageEvent + XDamageNotify &&
-                reinterpret_cast<XDamageNotifyEvent *>(&event)->drawable == window)
+                reinterpret_cast<XDamageNotifyEvent *>(&event)->drawable == window) {
                 last = Clock::now();
+                if (!first)
+                    first = last;
+            }
         }
         const Clock::time_point now = Clock::now();
-        if (last && now - *last >= quietTime)
-            return last;
-        if (now - start >= giveUpTime)
-            return last;
+        if ((last && now - *last >= quietTime) || now - start >= giveUpTime)
+            return last ? std::optional<DamageSpan>(DamageSpan{*first, *last}) : std::nullopt;
         fd_set read;
         FD_ZERO(&read);
         FD_SET(ConnectionNumber(d), &read);
@@ -187,7 +198,7 @@ public:
         XTestFakeMotionEvent(d, DefaultScreen(d), attributes.x + attributes.width / 2,
                              attributes.y + attributes.height / 2, CurrentTime);
         XFlush(d);
-        m_firstShown = lastDamage(m_window);
+        m_firstShown = damageUntilQuiet(m_window);
     }
     ~WindowProcess()
     {
@@ -213,11 +224,22 @@ public:
     // From the start of the process to the end of the first painting.
     double startUpSeconds() const
     {
-        return std::chrono::duration<double>(*m_firstShown - m_started).count();
+        return std::chrono::duration<double>(m_firstShown->last - m_started).count();
+    }
+    // From the start of the process to the first damage of its window.
+    double mappedSeconds() const
+    {
+        return std::chrono::duration<double>(m_firstShown->first - m_started).count();
     }
 
-    // Presses the key (with Control when asked) and returns the seconds to the last damage.
-    std::optional<double> press(KeySym key, bool control = false)
+    // Seconds from a key press to the window's first and last damage.
+    struct Times
+    {
+        double first = 0;
+        double last = 0;
+    };
+    // Presses the key (with Control when asked) and waits for the window to go quiet.
+    std::optional<Times> press(KeySym key, bool control = false)
     {
         Display *d = x().display;
         const KeyCode code = XKeysymToKeycode(d, key);
@@ -230,10 +252,11 @@ public:
         if (control)
             XTestFakeKeyEvent(d, controlCode, False, CurrentTime);
         XFlush(d);
-        const std::optional<Clock::time_point> last = lastDamage(m_window);
-        if (!last)
+        const std::optional<DamageSpan> damage = damageUntilQuiet(m_window);
+        if (!damage)
             return std::nullopt;
-        return std::chrono::duration<double>(*last - pressed).count();
+        return Times{std::chrono::duration<double>(damage->first - pressed).count(),
+                     std::chrono::duration<double>(damage->last - pressed).count()};
     }
 
 private:
@@ -241,7 +264,7 @@ private:
     Window m_window = 0;
     Damage m_damage = 0;
     Clock::time_point m_started;
-    std::optional<Clock::time_point> m_firstShown;
+    std::optional<DamageSpan> m_firstShown;
 };
 
 // A data folder whose collection holds the sample text alone, or the default collection of a
@@ -290,6 +313,14 @@ bool displayUsable(benchmark::State &state)
     return false;
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Presses the keys in turn, one per iteration, and reports the times.
 void pressInTurn(benchmark::State &state, WindowProcess &process,
                  const std::vector<std::pair<KeySym, bool>> &keys)
@@ -299,15 +330,18 @@ void pressInTurn(benchmark::State &state, WindowProcess &process,
         return;
     }
     std::size_t next = 0;
+    std::vector<double> firsts;
     for (auto _ : state) {
         const auto &[key, control] = keys[next++ % keys.size()];
-        const std::optional<double> seconds = process.press(key, control);
-        if (!seconds) {
+        const std::optional<WindowProcess::Times> times = process.press(key, control);
+        if (!times) {
             state.SkipWithError("no damage after the key");
             return;
         }
-        state.SetIterationTime(*seconds);
+        state.SetIterationTime(times->last);
+        firsts.push_back(times->first);
     }
+    state.counters["first damage ms"] = 1000 * median(firsts);
     // Once the program has rested a while, as between a user's actions.
     QThread::sleep(1);
     state.counters["resident MB"] = process.residentMegabytes();
@@ -363,6 +397,7 @@ void startUp(benchmark::State &state, const Fixture &fixture, const QString &pro
     if (!displayUsable(state))
         return;
     double resident = 0;
+    std::vector<double> firsts;
     for (auto _ : state) {
         WindowProcess process(program, arguments, fixture.environment);
         if (!process.isShown()) {
@@ -370,9 +405,11 @@ void startUp(benchmark::State &state, const Fixture &fixture, const QString &pro
             return;
         }
         state.SetIterationTime(process.startUpSeconds());
+        firsts.push_back(process.mappedSeconds());
         resident = std::max(resident, process.residentMegabytes());
     }
     state.counters["resident MB"] = resident;
+    state.counters["first damage ms"] = 1000 * median(firsts);
 }
 
 void BM_WindowStartUp(benchmark::State &state)

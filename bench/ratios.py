@@ -2,7 +2,7 @@
 """Runs bench_view with the program's and QPlainTextEdit's benchmarks interleaved at random,
 repeated, and prints the table of medians and ratios that bench/README.md keeps.
 
-usage: bench/ratios.py BUILD_DIR [REPETITIONS] [MIN_TIME]"""
+usage: bench/ratios.py BUILD_DIR [REPETITIONS] [MIN_TIME] [FILTER]"""
 
 import json
 import statistics
@@ -13,6 +13,9 @@ from collections import defaultdict
 build = sys.argv[1] if len(sys.argv) > 1 else "build"
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 min_time = sys.argv[3] if len(sys.argv) > 3 else "0.1"
+# A narrower filter leaves the rows it does not match out.
+bench_filter = (sys.argv[4] if len(sys.argv) > 4 else
+                "^BM_(ModeChange|PlainTextEdit|FontSize|Resize|ViewResize|Scroll|OpenText)")
 
 # The program's operation, the nearest one of QPlainTextEdit, and the caption of the row.
 PAIRS = [
@@ -31,7 +34,7 @@ out = subprocess.run(
     [f"{build}/bench/bench_view", "--benchmark_format=json",
      f"--benchmark_repetitions={repetitions}", f"--benchmark_min_time={min_time}",
      "--benchmark_enable_random_interleaving=true",
-     "--benchmark_filter=^BM_(ModeChange|PlainTextEdit|FontSize|Resize|ViewResize|Scroll|OpenText)"],
+     f"--benchmark_filter={bench_filter}"],
     check=True, capture_output=True, text=True).stdout
 runs = defaultdict(list)
 for b in json.loads(out)["benchmarks"]:
