@@ -30,6 +30,8 @@ constexpr int memoryTrimDelayMs = 400;
 // Posted from the thread pool when the rest of a long text is laid out; at low priority, as
 // the window's own paint requests are, so that the start of the text is painted first.
 const QEvent::Type restLaidOut = QEvent::Type(QEvent::registerEventType());
+// Posted when the start of a long text is rendered, to lay the rest out once it is painted.
+const QEvent::Type startLaidOut = QEvent::Type(QEvent::registerEventType());
 
 // Screens of lines laid out past the view's last before the rest: a page or two down needs
 // no wait.
@@ -259,10 +261,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         pending->quickRevealCounter = m_engine.quickRevealCaption();
         pending->lineCount = m_engine.displayLines().size();
     }
-    pending->rest = std::make_unique<ParallelLayout::Job>(
-        key.text.sliced(laidOut), key.font, key.width, [this] {
-            QCoreApplication::postEvent(this, new QEvent(restLaidOut), Qt::LowEventPriority);
-        });
+    pending->restStart = laidOut;
     m_engine.setDisplayLines(std::move(lines));
     m_pending = std::move(pending);
     return true;
@@ -280,12 +279,21 @@ bool PracticeSession::coversView(const QStringList &lines, const ViewPlace &plac
     return lines.size() > top + qsizetype(screensPastTheView + 1) * std::max(1, place.rows);
 }
 
+void PracticeSession::startRest(PendingLayout &pending)
+{
+    pending.rest = std::make_unique<ParallelLayout::Job>(
+        pending.key.text.sliced(pending.restStart), pending.key.font, pending.key.width, [this] {
+            QCoreApplication::postEvent(this, new QEvent(restLaidOut), Qt::LowEventPriority);
+        });
+}
+
 std::unique_ptr<PracticeSession::PendingLayout> PracticeSession::dropPendingLayout()
 {
     // The next layout keeps the hidden words of the whole text, not those of its start, and
     // lays out even where it comes back to the last whole layout's font and width.
     std::unique_ptr<PendingLayout> dropped = std::move(m_pending);
-    dropped->rest->cancel();
+    if (dropped->rest)
+        dropped->rest->cancel();
     m_engine.keepMask(dropped->mask);
     m_lastWrap = WrapKey{};
     return dropped;
@@ -293,21 +301,24 @@ std::unique_ptr<PracticeSession::PendingLayout> PracticeSession::dropPendingLayo
 
 void PracticeSession::finishLayout()
 {
-    if (m_pending) {
+    if (m_pending)
         completeLayout();
-    }
 }
 
 void PracticeSession::customEvent(QEvent *event)
 {
-    if (event->type() == restLaidOut && m_pending && m_pending->rest->isDone()) {
+    if (event->type() == startLaidOut && m_pending && m_pending->rendered && !m_pending->rest)
+        startRest(*m_pending);
+    else if (event->type() == restLaidOut && m_pending && m_pending->rest &&
+             m_pending->rest->isDone())
         completeLayout();
-    }
 }
 
 void PracticeSession::completeLayout()
 {
     const std::unique_ptr<PendingLayout> pending = std::move(m_pending);
+    if (!pending->rest)
+        startRest(*pending);
     QStringList lines = pending->start;
     lines.append(pending->rest->wait());
     m_engine.setDisplayLines(std::move(lines));
@@ -335,6 +346,10 @@ void PracticeSession::render(bool newHiddenWords)
         m_pending->startRandom = m_random->clone();
         renderWith(newHiddenWords, *m_random);
         m_pending->rendered = true;
+        // After the paint (posted behind the window's paint request) and after the render: the
+        // pieces take the cores the paint would want, and read the width cache throughout, so
+        // a new width the render measured would wait for all of them to be written.
+        QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
     } else {
         renderWith(newHiddenWords, *m_random);
     }

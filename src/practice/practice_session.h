@@ -197,12 +197,14 @@ private:
         QString counter;
         QString quickRevealCounter;
         qsizetype lineCount = 0;
-        std::unique_ptr<ParallelLayout::Job> rest;
+        qsizetype restStart = 0;                   // where the rest begins in the text
+        std::unique_ptr<ParallelLayout::Job> rest; // started once the start is rendered
     };
 
     void rebuildDisplayLines(bool keepsHiddenWords);
     bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped);
     bool coversView(const QStringList &lines, const ViewPlace &place) const;
+    void startRest(PendingLayout &pending);
     std::unique_ptr<PendingLayout> dropPendingLayout();
     void completeLayout();
     void render(bool newHiddenWords);
