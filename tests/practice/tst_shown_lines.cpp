@@ -1,6 +1,8 @@
+#include "files/worksheet_layout.h"
 #include "fixed_pitch_measure.h"
 #include "practice/practice_engine.h"
 #include "practice/random_source.h"
+#include "practice/reveal_lookup.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -17,6 +19,8 @@ class TstShownLines : public QObject
 private slots:
     void digest_data();
     void digest();
+    void readersOfTheLines_data();
+    void readersOfTheLines();
 };
 
 namespace {
@@ -57,6 +61,27 @@ QStringList longText()
     }
     return lines;
 }
+
+// Hashes strings in order, each closed by a line break.
+class Digest
+{
+public:
+    void add(const QString &s)
+    {
+        m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(s.constData()),
+                                      s.size() * qsizetype(sizeof(QChar))));
+        m_hash.addData("\n");
+    }
+    void add(const QStringList &list)
+    {
+        for (const QString &s : list)
+            add(s);
+    }
+    QByteArray result() const { return m_hash.result().toHex().left(16); }
+
+private:
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
+};
 
 } // namespace
 
@@ -147,6 +172,96 @@ void TstShownLines::digest()
     add(QString::number(random.below(1000000)));
     const QByteArray actual = hash.result().toHex().left(16);
     QCOMPARE(actual, expected);
+}
+
+void TstShownLines::readersOfTheLines_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<QByteArray>("lists");
+    QTest::addColumn<QByteArray>("lookUps");
+    QTest::addColumn<QByteArray>("worksheet");
+
+    // Taken from the render that made every line at once.
+    QTest::newRow("Show all") << 1 << 5 << QByteArray("da1f330d8e7c6d52")
+                              << QByteArray("3eba00206b3f6179") << QByteArray("652276b58a632662");
+    QTest::newRow("First letter") << 2 << 5 << QByteArray("543f5c1bc930aa06")
+                                  << QByteArray("7a042001f5ee8f77")
+                                  << QByteArray("ffe0a964423d664e");
+    QTest::newRow("First letter & blanks")
+        << 3 << 5 << QByteArray("e1a7a37277c900ea") << QByteArray("4cdef81136889b01")
+        << QByteArray("dd2d38d490f62ac2");
+    QTest::newRow("Blanks") << 4 << 10 << QByteArray("3dc6aae2ba9e36fd")
+                            << QByteArray("4ef72107875e8769") << QByteArray("c1a76165c86767fe");
+    QTest::newRow("Cover text") << 5 << 5 << QByteArray("fcdeeff94b1a5d56")
+                                << QByteArray("3eba00206b3f6179") << QByteArray("2a4384ce3f8d61f2");
+    QTest::newRow("Beginnings") << 6 << 2 << QByteArray("e0721bfd8edbb17a")
+                                << QByteArray("3eba00206b3f6179") << QByteArray("3dee69d1e26b3ff0");
+    QTest::newRow("Scramble words")
+        << 7 << 10 << QByteArray("e30dc2cbe136f7df") << QByteArray("3eba00206b3f6179")
+        << QByteArray("283b30704a49563f");
+    QTest::newRow("Scramble inside")
+        << 8 << 5 << QByteArray("7bb4b8ace416ab90") << QByteArray("3eba00206b3f6179")
+        << QByteArray("15646c3884d06966");
+}
+
+// What the hover and the click reveal, the per-line lists (the export writes the lines to
+// show) and the worksheet read from the lines.
+void TstShownLines::readersOfTheLines()
+{
+    QFETCH(int, mode);
+    QFETCH(int, amount);
+    QFETCH(QByteArray, lists);
+    QFETCH(QByteArray, lookUps);
+    QFETCH(QByteArray, worksheet);
+
+    static const QStringList lines = longText();
+    PracticeEngine engine;
+    engine.setDisplayLines(lines);
+    engine.state().selectMode(Modes::fromIndex(mode));
+    engine.state().setAmount(amount);
+    SeededRandomSource random(3);
+    const FixedPitchMeasure measure(7);
+    QVERIFY(engine.render(true, measure, random));
+    const RenderResult &r = engine.result();
+
+    Digest hits;
+    for (int line = 0; line < lines.size(); line += 13) {
+        for (bool wholeLine : {false, true}) {
+            for (int x = 0; x < 520; x += 11) {
+                RevealQuery query;
+                query.x = x;
+                query.y = 3 * 17 + 5;
+                query.topLine = line - 3;
+                query.lineHeight = 17;
+                query.wholeLine = wholeLine;
+                const RevealHit hit = engine.lookUp(query);
+                hits.add(hit.text + u' ' + QString::number(hit.line) + u' ' +
+                         QString::number(hit.tokenIndex) + u' ' + QString::number(hit.left) + u' ' +
+                         QString::number(hit.top));
+            }
+        }
+    }
+
+    Digest perLine;
+    perLine.add(r.linesToShow());
+    perLine.add(r.lineWordWidths());
+    perLine.add(r.lineWords());
+    perLine.add(r.firstLetterLineWords());
+    perLine.add(r.scrambledLineWords());
+    perLine.add(r.beginningsLineWords());
+
+    Digest sheet;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        for (const WorksheetPiece &piece :
+             WorksheetLayout::pieces(r, line, lines.at(line), measure)) {
+            sheet.add(piece.text + u' ' + QString::number(piece.x) + u' ' +
+                      QString::number(piece.width) + (piece.blank ? u'b' : u't'));
+        }
+    }
+    QCOMPARE(perLine.result(), lists);
+    QCOMPARE(hits.result(), lookUps);
+    QCOMPARE(sheet.result(), worksheet);
 }
 
 QTEST_GUILESS_MAIN(TstShownLines)
