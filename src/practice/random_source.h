@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -42,10 +43,16 @@ public:
     {
         return std::make_unique<SeededRandomSource>(*this);
     }
+    // Tempering only shapes a number: the numbers forgotten need the twists alone.
     void discard(qint64 count) override
     {
-        for (qint64 i = 0; i < count; ++i)
-            next();
+        while (count > 0) {
+            if (m_index >= stateSize)
+                twist();
+            const std::size_t step = std::min<std::size_t>(std::size_t(count), stateSize - m_index);
+            m_index += step;
+            count -= qint64(step);
+        }
     }
 
 private:

@@ -21,6 +21,8 @@ private slots:
     void emptyList_givesEmptyMask();
     void longList_hiddenWordsSpreadOverTheWholeText();
     void sameSeed_sameMask();
+    void copyAndDiscard_drawOnAsTheOriginal_data();
+    void copyAndDiscard_drawOnAsTheOriginal();
     void weakWordsFirst_hidesTheHeaviestFirst_data();
     void weakWordsFirst_hidesTheHeaviestFirst();
     void weakWordsFirst_equalWeightsMatchTheRandomRule_data();
@@ -136,6 +138,39 @@ void TstWordSelection::sameSeed_sameMask()
     SeededRandomSource b(99);
     QCOMPARE(WordSelection::selectHiddenWords(500, 4, false, false, a),
              WordSelection::selectHiddenWords(500, 4, false, false, b));
+}
+
+void TstWordSelection::copyAndDiscard_drawOnAsTheOriginal_data()
+{
+    QTest::addColumn<int>("drawnBefore");
+    QTest::addColumn<int>("discarded");
+    // The generator twists every 624 numbers: skips up to, across and past a twist.
+    QTest::newRow("nothing") << 0 << 0;
+    QTest::newRow("one") << 300 << 1;
+    QTest::newRow("to the twist") << 300 << 324;
+    QTest::newRow("across a twist") << 300 << 325;
+    QTest::newRow("a whole state") << 0 << 624;
+    QTest::newRow("several twists") << 623 << 5000;
+}
+
+void TstWordSelection::copyAndDiscard_drawOnAsTheOriginal()
+{
+    QFETCH(int, drawnBefore);
+    QFETCH(int, discarded);
+    SeededRandomSource original(2027);
+    for (int i = 0; i < drawnBefore; ++i)
+        original.below(1000);
+    const std::unique_ptr<RandomSource> copy = original.clone();
+    copy->discard(discarded);
+    for (int i = 0; i < discarded; ++i)
+        original.below(7);
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(copy->below(1 << 20), original.below(1 << 20));
+
+    ScriptedRandom scripted({5, 6, 7, 8});
+    scripted.discard(2);
+    QCOMPARE(scripted.clone()->below(100), 7);
+    QCOMPARE(scripted.draws(), 2);
 }
 
 void TstWordSelection::weakWordsFirst_hidesTheHeaviestFirst_data()
