@@ -26,7 +26,8 @@ public:
         Locked,      // another program holds it
         Unwritable,  // the folder or the file cannot be written
         DiskFull,
-        Failed, // anything else the driver reports
+        Stalled, // the writer has not come back for so long that the records waiting are full
+        Failed,  // anything else the driver reports
     };
 
     struct OpenResult

@@ -225,6 +225,10 @@ QString ProgressStore::faultMessage(int fault, const QString &damagedCopy, bool 
     case Fault::DiskFull:
         return tr("The disk is full, so the progress file %1 cannot grow.").arg(file) % u' ' %
                goesOn;
+    case Fault::Stalled:
+        return tr("The progress file %1 has stopped answering. Practice goes on, but from now "
+                  "on this run records no progress.")
+            .arg(file);
     case Fault::None:
     case Fault::Failed:
         break;
@@ -236,7 +240,9 @@ void ProgressStore::reportFault(int fault, const QString &damagedCopy, bool copy
 {
     if (fault != int(Fault::Damaged) || copyFailed || damagedCopy.isEmpty())
         m_status = Status::NotRecording;
-    if (m_writer)
+    // A stalled writer refuses records by itself and still commits those it holds, should it
+    // come back.
+    if (m_writer && Fault(fault) != Fault::Stalled)
         m_writer->setRecording(m_status == Status::Recording);
     if (m_told)
         return;
@@ -246,6 +252,10 @@ void ProgressStore::reportFault(int fault, const QString &damagedCopy, bool copy
 
 void ProgressStore::record(std::function<void()> inMemory, Write write)
 {
+    // As many records as the writer holds while the file is still not open: the open is long
+    // past its deadline, and ending it lets these go on without being held.
+    if (m_opening && std::size_t(m_opening->held.size()) >= ProgressWriter::capacity)
+        finishOpen();
     if (m_opening) {
         m_opening->held.append({std::move(inMemory), std::move(write)});
         return;

@@ -35,8 +35,23 @@ ProgressWriter::~ProgressWriter()
 
 void ProgressWriter::write(Write write)
 {
-    if (m_recording)
-        enqueue({std::move(write), true});
+    if (!m_recording)
+        return;
+    bool filledUp = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_full)
+            return;
+        if (m_tasks.size() >= capacity) {
+            m_full = filledUp = true;
+        } else {
+            m_tasks.push_back({std::move(write), true});
+        }
+    }
+    if (filledUp)
+        m_onFault(ProgressDatabase::Fault::Stalled);
+    else
+        m_wake.notify_one();
 }
 
 void ProgressWriter::enqueue(Task task)

@@ -20,15 +20,22 @@ class ProgressWriter final
 {
 public:
     using Write = std::function<bool(ProgressDatabase &)>;
-    // Called on the writer's thread when a batch could not be committed; recording has stopped.
+    // Called on the writer's thread when a batch could not be committed, and on the caller's
+    // when a record finds the queue full; recording has stopped.
     using FaultHandler = std::function<void(ProgressDatabase::Fault)>;
+
+    // The most tasks that wait for the writer. Records come at a person's speed, so a full
+    // queue means that the writer has been stuck for hours (a drive that stopped answering);
+    // the records after it are not kept (the fault handler is told once), those before it are
+    // committed if the writer comes back.
+    static constexpr std::size_t capacity = 10'000;
 
     explicit ProgressWriter(FaultHandler onFault);
     // Commits what is queued, then ends the thread.
     ~ProgressWriter();
     Q_DISABLE_COPY_MOVE(ProgressWriter)
 
-    // Dropped at once while not recording.
+    // Dropped at once while not recording or once the queue was full.
     void write(Write write);
     // Runs outside the batches' transactions, recording or not.
     void post(Write task) { enqueue({std::move(task), false}); }
@@ -70,6 +77,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_tasks;
+    bool m_full = false;
     bool m_stopping = false;
     std::thread m_thread;
 };

@@ -1,4 +1,5 @@
 #include "progress/progress_store.h"
+#include "progress/progress_writer.h"
 #include "progress/text_fingerprint.h"
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -269,6 +272,36 @@ private slots:
         QVERIFY(again.progressOf(TextFingerprint::of(poem)));
     }
 
+    // Records made while the file opens are held only up to the writer's bound: then the open
+    // is waited for and they go on to the file, none lost.
+    void backgroundOpen_heldRecordsBounded()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.db"_s);
+        const int recorded = int(ProgressWriter::capacity) + 1;
+        {
+            ProgressStore store;
+            store.openInBackground(path, {});
+            for (int i = 0; i + 1 < recorded; ++i)
+                store.recordPeek(peek(poem, start + i, {i % 20}));
+            // No event has been handled, so the open is not taken over yet.
+            QVERIFY(store.isOpening());
+            store.recordPeek(peek(poem, start + recorded, {1}));
+            QVERIFY(!store.isOpening());
+            QVERIFY(store.flush(std::chrono::seconds(30)));
+        }
+        const QString reader = u"held-reader"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, reader);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(u"SELECT count(*) FROM peeks"_s, db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), recorded);
+        }
+        QSqlDatabase::removeDatabase(reader);
+    }
+
     void forgetRemovesOneText()
     {
         QTemporaryDir dir;
@@ -387,6 +420,94 @@ private slots:
             }
             QSqlDatabase::removeDatabase(holder);
         }
+    }
+
+    // A writer held up for good: what waits for it stays within the queue's bound, the caller
+    // is told once when a record finds it full, and what was waiting is committed when the
+    // writer comes back.
+    void stuckWriter_queueBoundedAndToldOnce()
+    {
+        QTemporaryDir dir;
+        std::atomic_int faults{0};
+        std::atomic_int stalls{0};
+        std::atomic_int committed{0};
+        std::promise<void> stuck;
+        std::promise<void> comeBack;
+        {
+            ProgressWriter writer([&](ProgressDatabase::Fault fault) {
+                ++faults;
+                stalls += fault == ProgressDatabase::Fault::Stalled;
+            });
+            writer.post([path = dir.filePath(u"progress.db"_s)](ProgressDatabase &db) {
+                return db.open(path).fault == ProgressDatabase::Fault::None;
+            });
+            writer.setRecording(true);
+            writer.post([&stuck, held = comeBack.get_future().share()](ProgressDatabase &) {
+                stuck.set_value();
+                held.wait();
+                return true;
+            });
+            stuck.get_future().wait();
+            const int recorded = int(ProgressWriter::capacity) + 50;
+            for (int i = 0; i < recorded; ++i)
+                writer.write([&committed](ProgressDatabase &) {
+                    ++committed;
+                    return true;
+                });
+            QCOMPARE(stalls.load(), 1);
+            comeBack.set_value();
+            QVERIFY(writer.ask<bool>([](ProgressDatabase &) { return true; },
+                                     std::chrono::seconds(30)));
+            QCOMPARE(committed.load(), int(ProgressWriter::capacity));
+            // Refused from now on, without another word.
+            writer.write([&committed](ProgressDatabase &) {
+                ++committed;
+                return true;
+            });
+            QVERIFY(writer.ask<bool>([](ProgressDatabase &) { return true; },
+                                     std::chrono::seconds(30)));
+            QCOMPARE(committed.load(), int(ProgressWriter::capacity));
+        }
+        QCOMPARE(faults.load(), 1);
+    }
+
+    // The same in the running program: another program holds the file while the practice
+    // goes on; the user hears of it once through the store's problem, and practice goes on.
+    void stuckFile_toldOnceAndPracticeGoesOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.db"_s);
+        const QString holder = u"stuck-holder"_s;
+        {
+            ProgressStore store;
+            QSignalSpy problems(&store, &ProgressStore::problem);
+            QCOMPARE(store.open(path), QString());
+            QVERIFY(store.flush());
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, holder);
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec(u"BEGIN IMMEDIATE"_s));
+            }
+            // The writer takes the first one and waits for the file; twice the queue's bound
+            // fills it even if the writer wakes once more in between.
+            store.recordPeek(peek(poem, start, {1}));
+            QTest::qWait(100);
+            const int recorded = 2 * int(ProgressWriter::capacity) + 2;
+            for (int i = 1; i < recorded; ++i)
+                store.recordPeek(peek(poem, start + i, {i % 20}));
+            QTRY_COMPARE(problems.size(), 1);
+            const QString message = problems.first().first().toString();
+            QVERIFY2(message.contains(u"stopped answering"_s), qPrintable(message));
+            QCOMPARE(store.status(), ProgressStore::Status::NotRecording);
+            store.recordRecitation(recitation(poem, start + day, 0.9));
+            QCOMPARE(store.progressOf(TextFingerprint::of(poem))->recentScores, QList<double>{0.9});
+            QSqlQuery(QSqlDatabase::database(holder)).exec(u"ROLLBACK"_s);
+            QVERIFY(store.flush(std::chrono::seconds(30)));
+            QCOMPARE(problems.size(), 1);
+        }
+        QSqlDatabase::database(holder).close();
+        QSqlDatabase::removeDatabase(holder);
     }
 
     void fullDisk_toldOnceAndEarlierRecordsKept()
