@@ -20,10 +20,11 @@ struct CheckOptions
     QList<qsizetype> uncheckedWords;
 };
 
-// Aligns a recitation with its text: the shortest edit script between the two word
-// sequences gives the words recalled right; each run of left-out text words and put-in
-// recited words between two right ones is then paired by similarity into words recited
-// wrongly, and what stays unpaired is missing or added.
+// Aligns a recitation with its text: the shortest edit script between the two word sequences
+// gives the words recalled right (where equally short ones differ, its gaps are moved to hold
+// lines whole and joined where they can); each run of left-out text words and put-in recited
+// words between two right ones is then paired by similarity into words recited wrongly, and what
+// stays unpaired is missing or added.
 class RecitationChecker final
 {
 public:
