@@ -52,6 +52,8 @@ TextWords TextWords::fromText(const QString &source)
             Place{start, int(start - before), int(core.size()), int(after - before), line});
     }
     result.m_lineCount = line + 1;
+    // The list grew by doubling; a long text's list is kept as long as the text is shown.
+    result.m_words.squeeze();
     return result;
 }
 
