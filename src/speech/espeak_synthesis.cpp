@@ -1,5 +1,7 @@
 #include "speech/espeak_synthesis.h"
 
+#include "speech/speech_libraries.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -85,6 +87,11 @@ void setUp(Library &lib)
     if (lib.setUp)
         return;
     lib.setUp = true;
+    if (const char *problem = SpeechLibraries::loadProblem(SpeechLibraries::Library::Synthesis)) {
+        lib.problem = QCoreApplication::translate("Speech", "No voice is available (%1).")
+                          .arg(QString::fromLocal8Bit(problem));
+        return;
+    }
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);

@@ -2,6 +2,7 @@
 
 #include "speech/pronunciation_dictionary.h"
 #include "speech/recognition_model.h"
+#include "speech/speech_libraries.h"
 #include "speech/text_language_model.h"
 
 #include <QFile>
@@ -46,6 +47,11 @@ PocketsphinxRecognizer::create(const RecognitionModel &model,
                                const PronunciationDictionary &dictionary,
                                const TextLanguageModel &languageModel, QString *error)
 {
+    if (const char *problem = SpeechLibraries::loadProblem(SpeechLibraries::Library::Recognition)) {
+        *error = QObject::tr("The speech recogniser cannot be loaded (%1).")
+                     .arg(QString::fromLocal8Bit(problem));
+        return nullptr;
+    }
     if (!model.isValid()) {
         *error = model.errorString();
         return nullptr;

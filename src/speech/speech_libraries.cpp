@@ -3,6 +3,8 @@
 // the start of every run: each function the program calls is defined here with the library's
 // own signature and hands the call to the library's function, which is looked up once.
 
+#include "speech/speech_libraries.h"
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #include <pocketsphinx.h>
@@ -14,6 +16,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -21,14 +25,49 @@ constexpr char espeakLibrary[] = "libespeak-ng.so.1";
 constexpr char pocketsphinxLibrary[] = "libpocketsphinx.so.3";
 constexpr char sphinxbaseLibrary[] = "libsphinxbase.so.3";
 
-// The package depends on the libraries, so a missing one is a broken installation, which the
-// dynamic linker would have refused at the start: the same message, at first use.
+struct Loaded
+{
+    void *handle = nullptr;
+    std::string problem;
+};
+
+Loaded load(const char *library)
+{
+    Loaded loaded;
+    loaded.handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!loaded.handle) {
+        const char *reason = dlerror();
+        loaded.problem = reason ? reason : library;
+    }
+    return loaded;
+}
+
+const Loaded &loaded(const char *library)
+{
+    static std::mutex lock;
+    static std::array<std::pair<const char *, Loaded>, 3> libraries{};
+    std::lock_guard guard(lock);
+    for (auto &[name, entry] : libraries) {
+        if (name == library)
+            return entry;
+        if (!name) {
+            name = library;
+            entry = load(library);
+            return entry;
+        }
+    }
+    std::abort(); // only the three libraries above are ever asked for
+}
+
+// Callers ask loadProblem() before their first call, so a symbol that is still missing here
+// means a library without the function the program was built against: a broken installation,
+// which the dynamic linker would have refused at the start.
 void *symbol(const char *library, const char *name)
 {
-    void *handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    void *found = handle ? dlsym(handle, name) : nullptr;
+    const Loaded &entry = loaded(library);
+    void *found = entry.handle ? dlsym(entry.handle, name) : nullptr;
     if (!found) {
-        std::fprintf(stderr, "versalo: %s\n", dlerror());
+        std::fprintf(stderr, "versalo: %s: %s\n", library, name);
         std::abort();
     }
     return found;
@@ -40,6 +79,19 @@ template<typename Function> Function resolved(const char *library, const char *n
 }
 
 } // namespace
+
+const char *SpeechLibraries::loadProblem(Library library)
+{
+    const auto problemOf = [](const char *name) -> const char * {
+        const Loaded &entry = loaded(name);
+        return entry.handle ? nullptr : entry.problem.c_str();
+    };
+    if (library == Library::Synthesis)
+        return problemOf(espeakLibrary);
+    if (const char *problem = problemOf(pocketsphinxLibrary))
+        return problem;
+    return problemOf(sphinxbaseLibrary);
+}
 
 // Defines NAME with the library's signature; the call goes to the library's own NAME.
 #define VERSALO_FORWARD(LIBRARY, RETURN, NAME, PARAMETERS, ARGUMENTS)                              \
