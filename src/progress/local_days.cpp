@@ -80,3 +80,23 @@ qint64 LocalDays::findOffset(qint64 at)
     }
     return m_spanOffset;
 }
+
+qint64 LocalDays::nextDayStart(qint64 at)
+{
+    at = std::clamp(at, earliest, latest);
+    const qint64 day = dayOf(at);
+    const qint64 midnight = (day + 1) * msPerDay;
+    // Midnight with the offset of now, then with the offset that holds there.
+    const qint64 guess = midnight - offsetAt(at);
+    const qint64 start = midnight - offsetAt(guess);
+    if (start + offsetAt(start) == midnight)
+        return start;
+    // The clocks skip midnight: the day begins where they change, between the two guesses.
+    qint64 before = std::min(guess, start);
+    qint64 after = std::max(guess, start);
+    while (after - before > 1) {
+        const qint64 middle = before + (after - before) / 2;
+        (dayOf(middle) > day ? after : before) = middle;
+    }
+    return after;
+}

@@ -31,6 +31,8 @@ public:
         return local >= 0 ? local / msPerDay : (local - msPerDay + 1) / msPerDay;
     }
     QDate dateOf(qint64 at) { return date(dayOf(at)); }
+    // The first moment of the local day after the one `at` falls on.
+    qint64 nextDayStart(qint64 at);
     // The date of a day number.
     static QDate date(qint64 day) { return QDate(1970, 1, 1).addDays(day); }
     // Milliseconds to add to the moment to get the local time.

@@ -44,7 +44,8 @@ private slots:
     {
         // Without the time-zone database every zone below would quietly be UTC.
         QCOMPARE(QTimeZone::systemTimeZoneId(), QByteArray(systemZone));
-        for (const char *zone : {"America/New_York", "Asia/Kolkata", "Europe/Berlin"})
+        for (const char *zone :
+             {"America/New_York", "Asia/Kolkata", "Europe/Berlin", "America/Santiago"})
             QVERIFY2(QTimeZone(zone).hasTransitions(), zone);
     }
 
@@ -120,7 +121,8 @@ private slots:
     void agreesWithTheZoneAcrossYears_data()
     {
         QTest::addColumn<QByteArray>("zone");
-        for (const char *zone : {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "UTC"})
+        for (const char *zone :
+             {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "America/Santiago", "UTC"})
             QTest::newRow(zone) << QByteArray(zone);
     }
     void agreesWithTheZoneAcrossYears()
@@ -144,6 +146,49 @@ private slots:
             QCOMPARE(days.offsetAt(at), qint64(local.offsetFromUtc()) * 1000);
             QCOMPARE(days.dateOf(at), local.date());
         }
+    }
+
+    // When the next day begins, for a browser left open over midnight.
+    void nextDayStart_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("next");
+        const auto row = [](const char *name, const char *zone, const char *from,
+                            const char *next) {
+            QTest::newRow(name) << QByteArray(zone) << QString::fromLatin1(from)
+                                << QString::fromLatin1(next);
+        };
+        row("berlin, the evening before the spring change", "Europe/Berlin",
+            "2026-03-28T20:00:00.000Z", "2026-03-28T23:00:00.000Z");
+        row("berlin, before the spring change on its day", "Europe/Berlin",
+            "2026-03-29T00:30:00.000Z", "2026-03-29T22:00:00.000Z");
+        row("berlin, before the autumn change on its day", "Europe/Berlin",
+            "2026-10-25T00:30:00.000Z", "2026-10-25T23:00:00.000Z");
+        row("new york, the hour that comes twice", "America/New_York", "2026-11-01T05:00:00.000Z",
+            "2026-11-02T05:00:00.000Z");
+        row("kolkata, a moment before midnight", "Asia/Kolkata", "2026-03-28T18:29:59.999Z",
+            "2026-03-28T18:30:00.000Z");
+        row("kolkata, at midnight", "Asia/Kolkata", "2026-03-28T18:30:00.000Z",
+            "2026-03-29T18:30:00.000Z");
+        // Santiago's clocks skip midnight itself in spring and go back at midnight in autumn.
+        row("santiago, midnight skipped", "America/Santiago", "2026-09-05T20:00:00.000Z",
+            "2026-09-06T04:00:00.000Z");
+        row("santiago, the last hour of the day twice", "America/Santiago",
+            "2026-04-05T02:30:00.000Z", "2026-04-05T04:00:00.000Z");
+        row("utc", "UTC", "2026-03-28T12:00:00.000Z", "2026-03-29T00:00:00.000Z");
+    }
+    void nextDayStart()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, from);
+        QFETCH(QString, next);
+        LocalDays days{QTimeZone(zone)};
+        const qint64 start = days.nextDayStart(utcMoment(from));
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(start, Qt::UTC),
+                 QDateTime::fromString(next, Qt::ISODateWithMs));
+        QCOMPARE(days.dayOf(start), days.dayOf(utcMoment(from)) + 1);
+        QCOMPARE(days.dayOf(start - 1), days.dayOf(utcMoment(from)));
     }
 
     void nonsenseMomentsGiveSomeDay()

@@ -5,6 +5,7 @@
 #include "practice/practice_session.h"
 #include "practice/random_source.h"
 #include "progress/due_order_model.h"
+#include "progress/local_days.h"
 #include "progress/practice_recorder.h"
 #include "progress/progress_store.h"
 #include "progress/text_fingerprint.h"
@@ -21,6 +22,8 @@
 #include "start_window.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +115,31 @@ private slots:
         key(Qt::Key_M);
         QTRY_VERIFY(panels->isBrowserOpen());
         QVERIFY(!progress()->browserOrder()->isByDueDate());
+    }
+
+    // A browser left open over midnight is told that its states have changed.
+    void browserOpenOverMidnight_statesShownAnew()
+    {
+        ProgressStore &store = m_window->session().progress();
+        const qint64 midnight =
+            LocalDays::system().nextDayStart(QDateTime::currentMSecsSinceEpoch());
+        QElapsedTimer elapsed;
+        elapsed.start();
+        store.setClock([midnight, elapsed] { return midnight - 400 + elapsed.elapsed(); });
+        // When the states were told to have changed, by the run's clock.
+        QList<qint64> toldAt;
+        const QMetaObject::Connection told =
+            connect(m_window->collectionPanels()->listModel(), &QAbstractItemModel::dataChanged,
+                    this, [&](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                        if (roles.contains(CollectionListModel::BesideTitleRole))
+                            toldAt.append(store.now());
+                    });
+        key(Qt::Key_M);
+        QTRY_VERIFY(m_window->collectionPanels()->isBrowserOpen());
+        const bool toldAfterMidnight =
+            QTest::qWaitFor([&] { return !toldAt.isEmpty() && toldAt.last() >= midnight; });
+        disconnect(told);
+        QVERIFY(toldAfterMidnight);
     }
 
     void keyK_switchesWeakWordsFirstAndKeepsIt()

@@ -6,6 +6,7 @@
 #include "collection/ui/collection_panels.h"
 #include "practice/practice_session.h"
 #include "progress/due_order_model.h"
+#include "progress/local_days.h"
 #include "progress/practice_recorder.h"
 #include "progress/progress_captions.h"
 #include "progress/progress_store.h"
@@ -50,6 +51,14 @@ ProgressController::ProgressController(ProgressStore &store, PracticeSession *se
     panels->browser()->setModel(m_order);
     connect(panels, &CollectionPanels::panelOpening, this,
             &ProgressController::refreshBrowserStates);
+    m_midnight = new QTimer(this);
+    m_midnight->setSingleShot(true);
+    connect(m_midnight, &QTimer::timeout, this, [this] {
+        if (!m_panels->isBrowserOpen())
+            return;
+        m_panels->listModel()->besideTitlesChanged();
+        scheduleMidnightRefresh();
+    });
     connect(panels, &CollectionPanels::textChanged, this,
             [this](const QString &oldText, const QString &title, const QString &text) {
                 m_store.moveHistory(oldText, title, text);
@@ -104,6 +113,16 @@ void ProgressController::refreshBrowserStates()
     // A plain open shows the stored order; D sorts after it.
     m_order->setByDueDate(false);
     m_panels->listModel()->besideTitlesChanged();
+    scheduleMidnightRefresh();
+}
+
+void ProgressController::scheduleMidnightRefresh()
+{
+    // At least a moment later: a clock that stands still must not spin the timer.
+    constexpr qint64 shortestWait = 500;
+    const qint64 now = m_store.now();
+    m_midnight->start(std::chrono::milliseconds(
+        std::max(LocalDays::system().nextDayStart(now) - now, shortestWait)));
 }
 
 void ProgressController::openDueTexts()

@@ -14,6 +14,7 @@ class PracticeSession;
 class ProgressPanel;
 class ProgressStore;
 class SelfGradePrompt;
+class QTimer;
 struct RecitationResult;
 
 // Joins the practice history to the window: the recorder on the practice session, the states
@@ -67,6 +68,8 @@ private:
     void showPanel();
     void forgetText();
     void refreshBrowserStates();
+    // The states name days: a browser left open over midnight is told to show them anew.
+    void scheduleMidnightRefresh();
 
     ProgressStore &m_store;
     PracticeSession *m_session = nullptr;
@@ -77,5 +80,6 @@ private:
     DueOrderModel *m_order = nullptr;
     ProgressPanel *m_panel = nullptr;
     SelfGradePrompt *m_prompt = nullptr;
+    QTimer *m_midnight = nullptr;
     std::function<bool(const QString &, const QString &, const QString &)> m_ask;
 };
