@@ -38,6 +38,8 @@ constexpr std::chrono::milliseconds verifyDelay{1500};
 
 using Fault = ProgressDatabase::Fault;
 
+static_assert(2 * ProgressStore::maximumHeldRecords <= ProgressWriter::capacity);
+
 } // namespace
 
 // What the writer found when it opened the file in the background; the window's thread takes
@@ -252,9 +254,9 @@ void ProgressStore::reportFault(int fault, const QString &damagedCopy, bool copy
 
 void ProgressStore::record(std::function<void()> inMemory, Write write)
 {
-    // As many records as the writer holds while the file is still not open: the open is long
-    // past its deadline, and ending it lets these go on without being held.
-    if (m_opening && std::size_t(m_opening->held.size()) >= ProgressWriter::capacity)
+    // So many records while the file is still not open: the open is long past its deadline,
+    // and ending it lets these go on without being held.
+    if (m_opening && std::size_t(m_opening->held.size()) >= maximumHeldRecords)
         finishOpen();
     if (m_opening) {
         m_opening->held.append({std::move(inMemory), std::move(write)});

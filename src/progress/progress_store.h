@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,10 @@ public:
     // How long a question waits for the writer before it is answered with nothing; a file that
     // another program holds must not stall the window.
     static constexpr std::chrono::milliseconds answerTimeout{250};
+
+    // The most records held while the file opens; then the open is waited for. Half the
+    // writer's bound, as they all go into its queue at once when the file is open.
+    static constexpr std::size_t maximumHeldRecords = 5'000;
 
     explicit ProgressStore(QObject *parent = nullptr);
     ~ProgressStore() override;

@@ -272,13 +272,13 @@ private slots:
         QVERIFY(again.progressOf(TextFingerprint::of(poem)));
     }
 
-    // Records made while the file opens are held only up to the writer's bound: then the open
-    // is waited for and they go on to the file, none lost.
+    // Records made while the file opens are held only up to a bound: then the open is waited
+    // for and they go on to the file, none lost.
     void backgroundOpen_heldRecordsBounded()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"progress.db"_s);
-        const int recorded = int(ProgressWriter::capacity) + 1;
+        const int recorded = int(ProgressStore::maximumHeldRecords) + 1;
         {
             ProgressStore store;
             store.openInBackground(path, {});
