@@ -20,12 +20,14 @@ template<typename Dialog> Dialog *visibleModal()
 // Answers the next modal dialog of type Dialog, however it comes up (a nested exec() or open()):
 // it looks for one every few milliseconds while it lives and hands it to `answer` once. When none
 // has come within the bound, or none came before the object goes, the test fails at the line
-// that made the object; a modal widget that is up instead is rejected, and so is the dialog when
-// `answer` failed a check, so that the test never hangs in a dialog nobody answers.
+// that made the object; a modal widget that is up then, or comes up later while the object
+// lives, is rejected, and so is the dialog when `answer` failed a check, so that the test never
+// hangs in a dialog nobody answers. The bound is generous: on a loaded machine building the
+// window and the dialog alone can take seconds.
 template<typename Dialog> class NextModal final
 {
 public:
-    static constexpr int boundMs = 5000;
+    static constexpr int boundMs = 60'000;
 
     explicit NextModal(std::function<void(Dialog *)> answer,
                        std::source_location where = std::source_location::current())
@@ -52,6 +54,11 @@ public:
 private:
     void look()
     {
+        if (m_failed) {
+            if (QWidget *late = QApplication::activeModalWidget())
+                closeModal(late);
+            return;
+        }
         if (QPointer<Dialog> dialog = visibleModal<Dialog>()) {
             m_poll.stop();
             m_answered = true;
@@ -62,7 +69,6 @@ private:
         }
         if (m_clock.elapsed() < boundMs)
             return;
-        m_poll.stop();
         fail("no modal dialog of the expected kind came within the bound");
         if (QWidget *other = QApplication::activeModalWidget())
             closeModal(other);
