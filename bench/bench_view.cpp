@@ -351,6 +351,25 @@ void BM_OpenText(benchmark::State &state)
     setCounters(state, text);
 }
 
+// The same up to the whole text laid out and rendered.
+void BM_OpenTextWhole(benchmark::State &state)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    const QString other = text + u' ';
+    QImage image;
+    bool first = false;
+    for (auto _ : state) {
+        first = !first;
+        w.loadText(u"Sample"_s, first ? other : text);
+        paintOnce(w.practiceView(), image);
+        w.practice().finishLayout();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    setCounters(state, text);
+}
+
 void BM_PlainTextEditOpenText(benchmark::State &state)
 {
     const QString &text = sampleText(state);
@@ -407,6 +426,7 @@ BENCHMARK(BM_PlainTextEditZoom)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_Scroll)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditScroll)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_OpenText)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_OpenTextWhole)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditOpenText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_HoverLookUp)->Apply(BenchSupport::sizes)->Unit(benchmark::kNanosecond);
 

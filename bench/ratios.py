@@ -28,6 +28,7 @@ PAIRS = [
     ("BM_ViewResize", "BM_PlainTextEditResize", "resize of the view alone (no window chrome)"),
     ("BM_Scroll", "BM_PlainTextEditScroll", "scroll a page"),
     ("BM_OpenText", "BM_PlainTextEditOpenText", "open a text"),
+    ("BM_OpenTextWhole", "BM_PlainTextEditOpenText", "open a text, up to the whole text laid out"),
 ]
 
 out = subprocess.run(

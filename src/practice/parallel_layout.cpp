@@ -2,6 +2,7 @@
 
 #include "practice/display_layout.h"
 #include "practice/width_cache.h"
+#include "practice/word_list.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -55,20 +56,47 @@ public:
     // next paragraph once `cancelled` is set.
     void wrap(QStringView text, QStringList &lines, const std::atomic<bool> *cancelled = nullptr)
     {
-        QReadLocker locker(&m_cache.lock());
-        DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
-            if (cancelled && cancelled->load(std::memory_order_relaxed))
-                return;
-            if (!paragraph.isEmpty() && plainlyFits(paragraph))
-                lines.append(paragraph.toString());
-            else
+        forEachParagraph(
+            text, cancelled, [&](QStringView paragraph) { lines.append(paragraph.toString()); },
+            [&](QStringView paragraph) {
                 DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
+            });
+    }
+
+    // Adds the lines and tokens the text's display lines would have.
+    void measureExtent(QStringView text, ParallelLayout::Extent &extent)
+    {
+        QStringList cut;
+        const auto take = [&extent](QStringView line) {
+            ++extent.lines;
+            extent.tokens += WordList::tokenCount(line);
+        };
+        forEachParagraph(text, nullptr, take, [&](QStringView paragraph) {
+            cut.clear();
+            DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, cut);
+            for (const QString &line : std::as_const(cut))
+                take(line);
         });
     }
 
     const WidthCache::Table &measured() const { return m_measured; }
 
 private:
+    // A paragraph that plainly fits goes to `fits` as its one line, any other to `cut`.
+    template<typename Fits, typename Cut>
+    void forEachParagraph(QStringView text, const std::atomic<bool> *cancelled, Fits fits, Cut cut)
+    {
+        QReadLocker locker(&m_cache.lock());
+        DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
+            if (cancelled && cancelled->load(std::memory_order_relaxed))
+                return;
+            if (!paragraph.isEmpty() && plainlyFits(paragraph))
+                fits(paragraph);
+            else
+                cut(paragraph);
+        });
+    }
+
     bool plainlyFits(QStringView text)
     {
         // Whatever the parts, a paragraph of more characters than pixels cannot fit.
@@ -154,54 +182,78 @@ int piecesFor(int pieces)
                       : qBound(1, QThread::idealThreadCount(), ParallelLayout::maximumPieces);
 }
 
-} // namespace
-
-QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                             int pieces)
+// Runs `work(layout, piece, i)` over the text's pieces, the first on the calling thread and the
+// others on the program's thread pool, and merges what they measured into the font's cache.
+// The pool keeps its threads for a while, and with them the font engines each thread builds
+// up: a resize need not load the font again.
+template<typename Work>
+std::size_t forEachPiece(QStringView text, const QFont &font, qreal width, int pieces, Work work)
 {
     pieces = piecesFor(pieces);
     const std::shared_ptr<WidthCache> cache = WidthCache::forFont(font);
-    if (pieces == 1 || text.size() < minimumParallelSize) {
-        QStringList lines(QString{});
+    if (pieces == 1 || text.size() < ParallelLayout::minimumParallelSize) {
         PieceLayout piece(font, *cache, width);
-        piece.wrap(text, lines);
+        work(piece, text, std::size_t(0));
         cache->merge(piece.measured());
-        return lines;
+        return 1;
     }
 
     const std::vector<QStringView> parts = cutIntoPieces(text, pieces);
-
-    // The program's thread pool keeps its threads for a while, and with them the font engines
-    // each thread builds up: a resize need not load the font again. The first piece is laid out
-    // here.
     std::vector<QFont> fonts;
     for (std::size_t i = 0; i < parts.size(); ++i)
         fonts.push_back(i == 0 ? font : ownCopy(font));
-    std::vector<QStringList> results(parts.size());
     std::vector<std::unique_ptr<PieceLayout>> layouts(parts.size());
     QSemaphore done;
     QThreadPool *pool = QThreadPool::globalInstance();
     for (std::size_t i = 1; i < parts.size(); ++i) {
         pool->start([&, i] {
             layouts[i] = std::make_unique<PieceLayout>(fonts[i], *cache, width);
-            layouts[i]->wrap(parts[i], results[i]);
+            work(*layouts[i], parts[i], i);
             done.release();
         });
     }
-    layouts[0] = std::make_unique<PieceLayout>(fonts[0], *cache, width);
-    layouts[0]->wrap(parts.front(), results.front());
-    done.acquire(int(parts.size()) - 1);
+    if (!parts.empty()) {
+        layouts[0] = std::make_unique<PieceLayout>(fonts[0], *cache, width);
+        work(*layouts[0], parts.front(), std::size_t(0));
+        done.acquire(int(parts.size()) - 1);
+    }
     for (const auto &layout : layouts)
         cache->merge(layout->measured());
+    return parts.size();
+}
 
+} // namespace
+
+QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
+                                             int pieces)
+{
+    std::vector<QStringList> results(std::size_t(std::max(1, piecesFor(pieces))));
+    const std::size_t used = forEachPiece(text, font, width, pieces,
+                                          [&](PieceLayout &layout, QStringView piece,
+                                              std::size_t i) { layout.wrap(piece, results[i]); });
     QStringList lines(QString{});
     qsizetype total = 1;
-    for (const QStringList &piece : results)
-        total += piece.size();
+    for (std::size_t i = 0; i < used; ++i)
+        total += results[i].size();
     lines.reserve(total);
-    for (const QStringList &piece : results)
-        lines.append(piece);
+    for (std::size_t i = 0; i < used; ++i)
+        lines.append(std::move(results[i]));
     return lines;
+}
+
+ParallelLayout::Extent ParallelLayout::measureExtent(QStringView text, const QFont &font,
+                                                     qreal width)
+{
+    std::vector<Extent> extents(std::size_t(piecesFor(0)));
+    forEachPiece(text, font, width, 0, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
+        layout.measureExtent(piece, extents[i]);
+    });
+    Extent all;
+    for (const Extent &extent : extents) {
+        all.lines += extent.lines;
+        all.tokens += extent.tokens;
+    }
+    return all;
 }
 
 // What the pieces share with the job; they keep it while they run, so the job can be dropped

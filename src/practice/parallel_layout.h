@@ -28,6 +28,15 @@ public:
     static QStringList wrapDisplayLines(QStringView text, const QFont &font, qreal width,
                                         int pieces = 0);
 
+    // How many display lines (without the blank line in front) and word-list tokens the
+    // layout of the text gives, by the layout's own decisions, without making its lines.
+    struct Extent
+    {
+        qsizetype lines = 0;
+        qsizetype tokens = 0;
+    };
+    static Extent measureExtent(QStringView text, const QFont &font, qreal width);
+
     // The same layout of a text made wholly on the thread pool, while the calling thread goes
     // on; the text is kept by the job. Its lines come without the blank line in front, so that
     // the lines of a text's start and of its rest join into the lines of the whole.

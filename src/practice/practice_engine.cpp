@@ -99,14 +99,26 @@ RenderResult PracticeEngine::render(WordList words, PracticeState &state,
     forms.keptTokens = WordTransforms::beginningsKept(r.amount);
     r.shownLines = ShownLines::render(r.wordList, r.mask, forms, measure, random, r.dashedCount);
 
-    qsizetype hidden = std::count(r.mask.cbegin(), r.mask.cend(), true);
+    r.wordCounterCaption = counterCaptionFor(
+        state, entryCount, std::count(r.mask.cbegin(), r.mask.cend(), true), r.dashedCount);
+    r.quickRevealCaption = quickRevealCaptionFor(entryCount);
+    return r;
+}
+
+QString PracticeEngine::counterCaptionFor(const PracticeState &state, qsizetype entryCount,
+                                          qsizetype masked, qsizetype dashed)
+{
+    qsizetype hidden = masked;
     if (state.showAllFlag())
         hidden = 0;
-    if (forms.beginnings)
-        hidden = r.dashedCount;
-    if (mode == Mode::FirstLetter)
+    if (state.beginningsFlag())
+        hidden = dashed;
+    if (state.activeMode() == Mode::FirstLetter)
         hidden = entryCount;
-    r.wordCounterCaption = QString::number(entryCount) % u'/' % QString::number(hidden) % u' ';
-    r.quickRevealCaption = QString::number(entryCount) % u"/0 ";
-    return r;
+    return QString::number(entryCount) % u'/' % QString::number(hidden) % u' ';
+}
+
+QString PracticeEngine::quickRevealCaptionFor(qsizetype entryCount)
+{
+    return QString::number(entryCount) % u"/0 ";
 }

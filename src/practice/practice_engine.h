@@ -53,6 +53,12 @@ public:
     QString wordCounterCaption() const { return m_result.wordCounterCaption; }
     QString quickRevealCaption() const { return m_result.quickRevealCaption; }
 
+    // The counter's captions for a render of the state's mode over `entryCount` entries, of
+    // which the mask hides `masked` and Beginnings dashes `dashed`.
+    static QString counterCaptionFor(const PracticeState &state, qsizetype entryCount,
+                                     qsizetype masked, qsizetype dashed);
+    static QString quickRevealCaptionFor(qsizetype entryCount);
+
     // The text under a point of the view, from the last render.
     RevealHit lookUp(const RevealQuery &query) const;
 

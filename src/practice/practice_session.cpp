@@ -7,6 +7,7 @@
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
 #include "practice/word_list.h"
+#include "practice/word_selection.h"
 #include "settings/color_scheme.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QThreadPool>
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -175,20 +178,23 @@ void PracticeSession::setFont(const QFont &font)
     emit fontChanged(font);
 }
 
-void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords)
+void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
 {
     // The lines depend on the text, the font and the width alone; a resize that keeps the
     // width (a taller window, the bottom bar) need not lay a long text out again.
     const WrapKey key{m_currentText, m_font, m_textWidth()};
     std::unique_ptr<PendingLayout> dropped;
     if (m_pending) {
-        if (m_pending->key == key)
+        // After a render that drew (Scramble), only the whole text's render leaves the
+        // generator where the next render must find it: that rest is waited for, not dropped.
+        if (m_pending->key == key || (m_pending->rendered && m_engine.state().scrambleFlag()))
             finishLayout();
         else
             dropped = dropPendingLayout();
     }
     if (!(key == m_lastWrap)) {
-        if (!(keepsHiddenWords && layOutVisibleFirst(key, dropped.get()))) {
+        if (!((keepsHiddenWords || opensText) &&
+              layOutVisibleFirst(key, dropped.get(), opensText))) {
             m_engine.setDisplayLines(
                 ParallelLayout::wrapDisplayLines(key.text, key.font, key.width));
             m_lastWrap = key;
@@ -200,14 +206,20 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords)
     emit displayLinesChanged();
 }
 
-bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped)
+bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped,
+                                         bool opensText)
 {
     // Beginnings takes its range from the longest line of the whole text, and a render that
-    // moves the amount into a new range chooses new hidden words from all of them.
+    // moves the amount into a new range chooses new hidden words from all of them. Kept hidden
+    // words are those of a render of the lines before; Weak words first weighs the whole
+    // text's display lines.
     const PracticeState &state = m_engine.state();
-    if (!m_viewPlace || key.text.size() < visibleFirstSize || !m_engine.hasRendered() ||
-        !m_linesRendered || state.renderSuspended() || state.beginningsFlag() ||
-        state.amountMaximum() != PracticeState::defaultAmountMaximum)
+    if (!m_viewPlace || key.text.size() < visibleFirstSize || state.renderSuspended() ||
+        state.beginningsFlag() || state.amountMaximum() != PracticeState::defaultAmountMaximum)
+        return false;
+    if (!opensText && (!m_engine.hasRendered() || !m_linesRendered))
+        return false;
+    if (opensText && state.weakWordsFirst() && Modes::takesWeakWordsFirst(state.activeMode()))
         return false;
     const ViewPlace place = m_viewPlace();
 
@@ -262,9 +274,34 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         pending->lineCount = m_engine.displayLines().size();
     }
     pending->restStart = laidOut;
+    if (opensText)
+        chooseHiddenWords(*pending);
     m_engine.setDisplayLines(std::move(lines));
     m_pending = std::move(pending);
     return true;
+}
+
+void PracticeSession::chooseHiddenWords(PendingLayout &pending)
+{
+    // The whole text's entries are its tokens and a line break after each display line but the
+    // last (the blank line in front has none): the draws are those of a render of the whole.
+    const ParallelLayout::Extent rest =
+        ParallelLayout::measureExtent(QStringView(pending.key.text).sliced(pending.restStart),
+                                      pending.key.font, pending.key.width);
+    qsizetype tokens = rest.tokens;
+    for (const QString &line : std::as_const(pending.start))
+        tokens += WordList::tokenCount(line);
+    const qsizetype lineCount = pending.start.size() + rest.lines;
+    const qsizetype entries = tokens + lineCount - 1;
+    const PracticeState &state = m_engine.state();
+    pending.mask = WordSelection::selectHiddenWords(entries, state.amount(), state.spreadEvenly(),
+                                                    false, *m_random);
+    pending.hiddenWordsChosen = true;
+    pending.counter = PracticeEngine::counterCaptionFor(
+        state, entries, std::count(pending.mask.cbegin(), pending.mask.cend(), true), 0);
+    pending.quickRevealCounter = PracticeEngine::quickRevealCaptionFor(entries);
+    pending.lineCount = lineCount;
+    m_engine.keepMask(pending.mask);
 }
 
 bool PracticeSession::coversView(const QStringList &lines, const ViewPlace &place) const
@@ -344,7 +381,7 @@ void PracticeSession::render(bool newHiddenWords)
     emit aboutToRender();
     if (m_pending && !m_pending->rendered) {
         m_pending->startRandom = m_random->clone();
-        renderWith(newHiddenWords, *m_random);
+        renderWith(newHiddenWords && !m_pending->hiddenWordsChosen, *m_random);
         m_pending->rendered = true;
         // After the paint (posted behind the window's paint request) and after the render: the
         // pieces take the cores the paint would want, and read the width cache throughout, so
@@ -374,7 +411,7 @@ void PracticeSession::refresh(PracticeEvent event)
     if (!plan.rebuildDisplayLines)
         finishLayout();
     if (plan.rebuildDisplayLines)
-        rebuildDisplayLines(!plan.newHiddenWords);
+        rebuildDisplayLines(!plan.newHiddenWords, event == PracticeEvent::TextChosen);
     if (plan.render)
         render(plan.newHiddenWords);
     // The memory a long text's old lines and renders leave free is scattered over the threads

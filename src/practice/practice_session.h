@@ -80,8 +80,10 @@ public:
         int rows = 0;
     };
     // With it, a long text laid out anew that keeps its hidden words (font size, width, line
-    // numbers) is laid out and rendered first from its start to some screens past the view,
-    // and the rest follows from the thread pool; without it every layout is whole.
+    // numbers) or is opened is laid out and rendered first from its start to some screens past
+    // the view, and the rest follows from the thread pool; without it every layout is whole.
+    // An opened text's hidden words are chosen over the whole text's entries, counted by the
+    // layout's own decisions without making the rest's lines.
     void setViewPlaceSource(std::function<ViewPlace()> source);
     // Texts shorter than this are always laid out whole.
     static constexpr qsizetype visibleFirstSize = 64 * 1024;
@@ -188,8 +190,9 @@ private:
     struct PendingLayout
     {
         WrapKey key;
-        QStringList start; // the display lines of the start, the blank line in front
-        QList<bool> mask;  // the whole text's hidden words, as the change found them
+        QStringList start;              // the display lines of the start, the blank line in front
+        QList<bool> mask;               // the whole text's hidden words, as the change found them
+        bool hiddenWordsChosen = false; // chosen for an opened text before its start's render
         // The generator as the render of the start found it.
         std::unique_ptr<RandomSource> startRandom;
         bool rendered = false;
@@ -201,8 +204,9 @@ private:
         std::unique_ptr<ParallelLayout::Job> rest; // started once the start is rendered
     };
 
-    void rebuildDisplayLines(bool keepsHiddenWords);
-    bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped);
+    void rebuildDisplayLines(bool keepsHiddenWords, bool opensText);
+    bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped, bool opensText);
+    void chooseHiddenWords(PendingLayout &pending);
     bool coversView(const QStringList &lines, const ViewPlace &place) const;
     void startRest(PendingLayout &pending);
     std::unique_ptr<PendingLayout> dropPendingLayout();

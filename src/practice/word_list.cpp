@@ -183,6 +183,13 @@ WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, 
     return list;
 }
 
+int WordList::tokenCount(QStringView line)
+{
+    int tokens = 0;
+    forEachToken(line, [&tokens](qsizetype, qsizetype) { ++tokens; });
+    return tokens;
+}
+
 const QStringList &WordList::entries() const
 {
     if (!m_entries) {

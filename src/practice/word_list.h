@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -37,6 +38,9 @@ public:
     // The entry's place among the distinct tokens; -1 for a line-break marker.
     int tokenId(qsizetype k) const { return m_tokenIds.at(k); }
     const QStringList &distinctTokens() const { return m_distinctTokens; }
+
+    // How many entries a display line's tokens make, without building the list.
+    static int tokenCount(QStringView line);
 
     // Keeps the values below the new length and adds unmasked positions.
     static void resizeMask(QList<bool> &mask, qsizetype length);

@@ -50,6 +50,20 @@ const QString &longText()
     return text;
 }
 
+// The long text with two words longer than any line the tests wrap to, which the line breaker
+// cuts: one in the start laid out first, one in the rest.
+const QString &longTextWithLongWords()
+{
+    static const QString text = [] {
+        QString all = longText();
+        const QString word(700, u'w');
+        all.insert(all.indexOf(u'\n', all.size() / 2) + 1, word + u" end.\n"_s);
+        all.insert(all.indexOf(u'\n', 600) + 1, u"A "_s + word + u'\n');
+        return all;
+    }();
+    return text;
+}
+
 // What a view shows of a line: each token's text at its x, with its width.
 QString shown(const ShownLine &line)
 {
@@ -110,6 +124,30 @@ struct Practice
     int rows = 25;
 };
 
+// A session that opens the long text in a mode and at an amount chosen on a short one; with a
+// place, it lays out what the view shows first.
+struct Opening
+{
+    Opening(bool visibleFirst, Mode mode, int amount, bool spread, int seed, int width)
+        : width(width)
+    {
+        session.setTextWidthSource([this] { return this->width; });
+        if (visibleFirst)
+            session.setViewPlaceSource([this] { return PracticeSession::ViewPlace{0, rows}; });
+        session.setRandomSource(std::make_unique<SeededRandomSource>(seed));
+        session.showText(u"Short"_s, u"One two three.\nFour five six seven.\n"_s);
+        session.markReady();
+        session.selectMode(mode);
+        if (spread)
+            session.toggleSpread();
+        session.setAmount(amount);
+    }
+
+    PracticeSession session;
+    int width;
+    int rows = 25;
+};
+
 } // namespace
 
 // A long text laid out anew is laid out and rendered first as far as the view shows, and the
@@ -124,6 +162,10 @@ private slots:
     void start_showsWhatTheWholeLayoutShows();
     void rest_arrivesThroughTheEventLoop();
     void changesInARow_giveTheLastChangesLayout();
+    void opening_showsWhatTheWholePathShows_data();
+    void opening_showsWhatTheWholePathShows();
+    void opening_thenResize_keepsTheOpenedWords_data();
+    void opening_thenResize_keepsTheOpenedWords();
 };
 
 void TestVisibleFirst::start_showsWhatTheWholeLayoutShows_data()
@@ -224,7 +266,8 @@ void TestVisibleFirst::changesInARow_giveTheLastChangesLayout()
     Practice whole(false, Mode::Blanks, 5, false);
     Practice first(true, Mode::Blanks, 5, false);
     whole.top = first.top = 300;
-    for (const auto &[widthChange, fontChange] : {std::pair{0, 1}, {0, -1}, {0, 1}, {-30, 0}, {50, 0}}) {
+    for (const auto &[widthChange, fontChange] :
+         {std::pair{0, 1}, {0, -1}, {0, 1}, {-30, 0}, {50, 0}}) {
         whole.change(widthChange, fontChange);
         first.change(widthChange, fontChange);
         QVERIFY(first.session.isLayingOut());
@@ -234,6 +277,112 @@ void TestVisibleFirst::changesInARow_giveTheLastChangesLayout()
     first.session.finishLayout();
     QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
     QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+}
+
+void TestVisibleFirst::opening_showsWhatTheWholePathShows_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("longWords");
+    QTest::addColumn<bool>("startFirst");
+
+    // clang-format off
+    QTest::newRow("cover 5") << Mode::CoverText << 5 << false << 11 << 500 << false << true;
+    QTest::newRow("cover 1, narrow, long words") << Mode::CoverText << 1 << false << 3 << 180 << true << true;
+    QTest::newRow("cover 10, wide") << Mode::CoverText << 10 << false << 7 << 900 << false << true;
+    QTest::newRow("scramble inside 10, long words") << Mode::ScrambleInside << 10 << false << 11 << 500 << true << true;
+    QTest::newRow("scramble inside 5, narrow") << Mode::ScrambleInside << 5 << false << 5 << 180 << false << true;
+    QTest::newRow("scramble words 1, wide, long words") << Mode::ScrambleWords << 1 << false << 3 << 900 << true << true;
+    QTest::newRow("scramble words 10") << Mode::ScrambleWords << 10 << false << 7 << 500 << false << true;
+    QTest::newRow("first letter 5, narrow, long words") << Mode::FirstLetter << 5 << false << 11 << 180 << true << true;
+    QTest::newRow("first letter blanks 10") << Mode::FirstLetterBlanks << 10 << false << 5 << 500 << false << true;
+    QTest::newRow("blanks 1, spread") << Mode::Blanks << 1 << true << 3 << 500 << false << true;
+    QTest::newRow("blanks 5, spread, narrow, long words") << Mode::Blanks << 5 << true << 7 << 180 << true << true;
+    QTest::newRow("cover 10, spread, wide") << Mode::CoverText << 10 << true << 11 << 900 << false << true;
+    QTest::newRow("show all 5, long words") << Mode::ShowAll << 5 << false << 5 << 500 << true << true;
+    // Its range comes from the longest line of the whole text.
+    QTest::newRow("beginnings 3: whole") << Mode::Beginnings << 3 << false << 11 << 500 << true << false;
+    // clang-format on
+}
+
+void TestVisibleFirst::opening_showsWhatTheWholePathShows()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, amount);
+    QFETCH(bool, spread);
+    QFETCH(int, seed);
+    QFETCH(int, width);
+    QFETCH(bool, longWords);
+    QFETCH(bool, startFirst);
+    const QString &text = longWords ? longTextWithLongWords() : longText();
+
+    Opening whole(false, mode, amount, spread, seed, width);
+    Opening first(true, mode, amount, spread, seed, width);
+    whole.session.showText(u"Long"_s, text);
+    first.session.showText(u"Long"_s, text);
+    QCOMPARE(first.session.isLayingOut(), startFirst);
+    const PracticeEngine &all = whole.session.engine();
+    const qsizetype lines = all.displayLines().size();
+    const QStringList seen = shownRows(first.session, 0, first.rows);
+    QCOMPARE(seen, shownRows(whole.session, 0, whole.rows));
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(first.session.scrollLineCount(), lines);
+    const QStringList &start = first.session.engine().displayLines();
+    QCOMPARE(start, all.displayLines().first(start.size()));
+
+    first.session.finishLayout();
+    QVERIFY(!first.session.isLayingOut());
+    QCOMPARE(shownRows(first.session, 0, first.rows), seen);
+    QCOMPARE(first.session.engine().displayLines(), all.displayLines());
+    QCOMPARE(first.session.engine().mask(), all.mask());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+    // The generator stands where one whole render leaves it.
+    first.session.selectMode(mode);
+    whole.session.selectMode(mode);
+    QCOMPARE(first.session.engine().mask(), all.mask());
+    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+}
+
+void TestVisibleFirst::opening_thenResize_keepsTheOpenedWords_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("completions");
+    // The opened text's rest is dropped; after Scramble's draws it is waited for.
+    QTest::newRow("cover") << Mode::CoverText << 1;
+    QTest::newRow("scramble inside") << Mode::ScrambleInside << 2;
+}
+
+void TestVisibleFirst::opening_thenResize_keepsTheOpenedWords()
+{
+    // A resize that comes before the opened text's rest, and the rest through the event loop.
+    QFETCH(Mode, mode);
+    QFETCH(int, completions);
+    Opening whole(false, mode, 5, false, 11, 500);
+    Opening first(true, mode, 5, false, 11, 500);
+    QSignalSpy completed(&first.session, &PracticeSession::layoutCompleted);
+    whole.session.showText(u"Long"_s, longText());
+    first.session.showText(u"Long"_s, longText());
+    QVERIFY(first.session.isLayingOut());
+    const QString counter = whole.session.counterCaption();
+    whole.width = first.width = 460;
+    whole.session.refresh(PracticeEvent::WindowResized);
+    first.session.refresh(PracticeEvent::WindowResized);
+    QVERIFY(first.session.isLayingOut());
+    QCOMPARE(first.session.counterCaption(), counter);
+    QCOMPARE(shownRows(first.session, 0, first.rows), shownRows(whole.session, 0, whole.rows));
+    QTRY_VERIFY(!first.session.isLayingOut());
+    QCOMPARE(completed.count(), completions);
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    const int lines = int(whole.session.engine().displayLines().size());
+    QCOMPARE(shownRows(first.session, 0, lines), shownRows(whole.session, 0, lines));
+    first.session.selectMode(mode);
+    whole.session.selectMode(mode);
+    QCOMPARE(shownRows(first.session, 0, lines), shownRows(whole.session, 0, lines));
 }
 
 QTEST_MAIN(TestVisibleFirst)
