@@ -2,6 +2,8 @@
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
 
+#include "background_wait.h"
+
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -251,7 +253,7 @@ void TestVisibleFirst::rest_arrivesThroughTheEventLoop()
     first.change(30, 0);
     whole.change(30, 0);
     QVERIFY(first.session.isLayingOut());
-    QTRY_VERIFY(!first.session.isLayingOut());
+    QTRY_VERIFY_WITH_TIMEOUT(!first.session.isLayingOut(), BackgroundWait::boundMs);
     QCOMPARE(completed.count(), 1);
     // The whole text's render is no new render to the rest of the program.
     QCOMPARE(rendered.count(), 1);

@@ -5,6 +5,7 @@
 #include "recite/text_words.h"
 #include "storage/utf8_codec.h"
 
+#include "background_wait.h"
 #include "fixtures.h"
 
 #include <QFile>
@@ -343,7 +344,7 @@ private slots:
         const QString atOpen = store.open(path);
         // Broken pages behind a good header show only in the check that follows the start.
         if (atOpen.isEmpty())
-            QTRY_COMPARE(problems.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 1, BackgroundWait::boundMs);
         const QString message = atOpen.isEmpty() ? problems.first().first().toString() : atOpen;
         QVERIFY2(message.contains(u"copied"_s), qPrintable(message));
         // Only the header's journal mode and change counter may differ: the start switches a

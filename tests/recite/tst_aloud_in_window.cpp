@@ -14,6 +14,7 @@
 #include "speech/sound_file_reader.h"
 #include "speech/sound_source.h"
 
+#include "background_wait.h"
 #include "data_home.h"
 #include "start_window.h"
 
@@ -175,17 +176,19 @@ void TestAloudInWindow::recitation_followsTheVoiceAndEndsInTheResult()
     f.key(Qt::Key_U);
     QVERIFY(f.aloud()->isListening());
     QVERIFY(f.aloud()->strip()->isVisible());
-    QTRY_VERIFY(f.source.holding());
+    QTRY_VERIFY_WITH_TIMEOUT(f.source.holding(), BackgroundWait::boundMs);
     // Half-way: the words heard so far along the foot, a middle line marked.
-    QTRY_VERIFY(f.aloud()->strip()->heardText().contains(u"shining with all"_s));
-    QTRY_VERIFY(!f.window->practiceView()->markedLines().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(f.aloud()->strip()->heardText().contains(u"shining with all"_s),
+                             BackgroundWait::boundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->practiceView()->markedLines().isEmpty(),
+                             BackgroundWait::boundMs);
     const int marked = f.window->practiceView()->markedLines().first();
     QVERIFY2(marked == 2 || marked == 3, qPrintable(QString::number(marked)));
     f.shoot(u"aloud_live.png"_s);
 
     // The rest, then a pause after the last line ends it.
     f.source.resume();
-    QTRY_VERIFY_WITH_TIMEOUT(f.resultView()->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.resultView()->isVisible(), BackgroundWait::boundMs);
     QVERIFY(!f.aloud()->isListening());
     QVERIFY(!f.aloud()->strip()->isVisible());
     QVERIFY(f.window->practiceView()->markedLines().isEmpty());
@@ -202,10 +205,10 @@ void TestAloudInWindow::escape_endsAndChecksWhatWasHeard()
     QVERIFY(f.start(m_recitation));
     f.source.holdAt = m_recitation.size() / 2;
     f.key(Qt::Key_U);
-    QTRY_VERIFY(f.source.holding());
+    QTRY_VERIFY_WITH_TIMEOUT(f.source.holding(), BackgroundWait::boundMs);
     f.key(Qt::Key_Escape);
     QVERIFY(!f.aloud()->isListening());
-    QTRY_VERIFY(f.resultView()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f.resultView()->isVisible(), BackgroundWait::boundMs);
     const RecitationResult &result = f.resultView()->result();
     QVERIFY(result.lines.at(0).right > 0);
     QVERIFY(result.lines.at(3).missed());
@@ -234,10 +237,10 @@ void TestAloudInWindow::faults_sayWhatHappened()
         f.source.holdAt = 16000 * 2;
     f.key(Qt::Key_U);
     if (fault == 2) {
-        QTRY_VERIFY(f.source.holding());
+        QTRY_VERIFY_WITH_TIMEOUT(f.source.holding(), BackgroundWait::boundMs);
         f.key(Qt::Key_U);
     }
-    QTRY_VERIFY(!f.messages.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.messages.isEmpty(), BackgroundWait::boundMs);
     QVERIFY2(f.messages.first().contains(message), qPrintable(f.messages.first()));
     QVERIFY(!f.aloud()->isListening());
     QVERIFY(!f.aloud()->strip()->isVisible());
@@ -253,7 +256,7 @@ void TestAloudInWindow::recording_isCheckedWithItsResult()
     QVERIFY(SpokenRecitations::speak(poem, {u"en-us+f3"_s, 170}, wav));
     QSignalSpy done(f.aloud(), &AloudController::recordingDone);
     f.aloud()->checkRecording(wav);
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(BackgroundWait::boundMs));
     QVERIFY(f.resultView()->isVisible());
     QVERIFY(f.resultView()->result().count(WordOutcome::Right) >= 20);
 
@@ -264,7 +267,7 @@ void TestAloudInWindow::recording_isCheckedWithItsResult()
     file.write(poem.toUtf8());
     file.close();
     f.aloud()->checkRecording(text);
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(BackgroundWait::boundMs));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages.first().contains(u"not a WAV, FLAC or Ogg"_s));
 }
@@ -285,11 +288,11 @@ void TestAloudInWindow::longRecording_showsProgressAndCancels()
     f.aloud()->checkRecording(wav);
     QProgressDialog *progress = nullptr;
     QTRY_VERIFY((progress = f.window->findChild<QProgressDialog *>()) && progress->isVisible());
-    QTRY_VERIFY(progress->value() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, BackgroundWait::boundMs);
     QPushButton *cancel = progress->findChild<QPushButton *>();
     QVERIFY(cancel);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(done.wait(20000));
+    QVERIFY(done.wait(BackgroundWait::boundMs));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'|')));
     QVERIFY(!f.resultView()->isVisible());
     // Nothing is left running: a new recitation can start.
