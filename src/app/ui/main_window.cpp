@@ -8,6 +8,7 @@
 #include "app/ui/practice_panel.h"
 #include "app/ui/practice_presenter.h"
 #include "app/ui/title_strip.h"
+#include "app/ui/window_ground.h"
 #include "collection/ui/collection_browser.h"
 #include "collection/ui/collection_panels.h"
 #include "collection/ui/text_editor.h"
@@ -44,7 +45,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QItemSelectionModel>
-#include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,28 +70,6 @@ constexpr int panelTop = 43;
 constexpr int panelRightGap = designWidth - 46 - 706;
 constexpr int panelBottomGap = designHeight - 43 - 509;
 
-// The window's ground: dark, with a lighter rim that follows the rounded shape.
-void paintGround(QPainter &painter, QSize size, qreal radius)
-{
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
-    const QRectF outer = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient ground(0, 0, 0, size.height());
-    ground.setColorAt(0, QColor(52, 52, 52));
-    ground.setColorAt(0.5, QColor(34, 34, 34));
-    ground.setColorAt(1, QColor(24, 24, 24));
-    QLinearGradient rim(0, 0, 0, size.height());
-    rim.setColorAt(0, QColor(150, 150, 150));
-    rim.setColorAt(1, QColor(80, 80, 80));
-    painter.setPen(QPen(QBrush(rim), 3));
-    painter.setBrush(ground);
-    painter.drawRoundedRect(outer.adjusted(1, 1, -1, -1), radius, radius);
-    painter.setPen(QPen(QColor(0, 0, 0, 160), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(outer.adjusted(3, 3, -3, -3), qMax(0.0, radius - 3),
-                            qMax(0.0, radius - 3));
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -109,7 +87,7 @@ MainWindow::MainWindow(QWidget *parent)
         QImage image(size * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         QPainter painter(&image);
-        paintGround(painter, size, cornerDiameter / 2.0);
+        WindowGround::paint(painter, size, cornerDiameter / 2.0);
         return image;
     });
 
@@ -470,6 +448,12 @@ void MainWindow::setWindowShape(int diameter)
     // The headless platform has no window shapes.
     if (QGuiApplication::platformName() == u"offscreen"_s)
         return;
+    // Each layout pass asks for the shape; the polygon's region is only made anew when it
+    // changes.
+    if (m_shapeSize == size() && m_shapeDiameter == diameter)
+        return;
+    m_shapeSize = size();
+    m_shapeDiameter = diameter;
     if (diameter <= 0) {
         clearMask();
         return;
@@ -527,7 +511,8 @@ void MainWindow::paintEvent(QPaintEvent *)
         qFuzzyCompare(firstGround.devicePixelRatio(), devicePixelRatioF()))
         painter.drawImage(0, 0, firstGround);
     else
-        paintGround(painter, size(), m_fullScreen ? 0 : cornerDiameter / 2.0);
+        m_ground.draw(painter, size(), devicePixelRatioF(),
+                      m_fullScreen ? 0 : cornerDiameter / 2.0);
 
     // The two frames round the practice panel: black outside, dark grey at right and bottom.
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -2,6 +2,7 @@
 
 #include "app/app_session.h"
 #include "app/command_table.h"
+#include "app/ui/window_ground.h"
 #include "settings/settings.h"
 #include "settings/ui/options_panel.h"
 
@@ -231,6 +232,10 @@ private:
     bool m_shownOnce = false;
     // The ground of the first paint, drawn beside the start; empty once taken.
     std::future<QImage> m_firstGround;
+    WindowGround m_ground;
+    // The size and corner diameter the window shape was last set for.
+    QSize m_shapeSize;
+    int m_shapeDiameter = -1;
     // A long first text is put on screen once the window is: its item, and the amount the
     // settings restore (none on a first start).
     qsizetype m_itemAfterFirstPaint = -1;
