@@ -7,6 +7,8 @@
 #include "recite/recitation_checker.h"
 #include "recite/text_words.h"
 
+#include "settled_history.h"
+
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +66,7 @@ struct Rig
         }
         QFAIL("entry not shown");
     }
-    QList<double> weights() { return store.history(TextFingerprint::of(poem)).wordWeights; }
+    QList<double> weights() { return settledHistory(store, TextFingerprint::of(poem)).wordWeights; }
 };
 
 } // namespace
@@ -150,7 +152,7 @@ private slots:
         QCOMPARE(offers.size(), 1);
         QCOMPARE(offers.first().at(0).toByteArray(), TextFingerprint::of(poem));
         QCOMPARE(offers.first().at(1).toString(), u"Star"_s);
-        const TextHistory history = rig.store.history(TextFingerprint::of(poem));
+        const TextHistory history = settledHistory(rig.store, TextFingerprint::of(poem));
         QCOMPARE(history.sessionCount, 1);
         QCOMPARE(history.practisedMs, 25'000);
         QCOMPARE(rig.store.progressOf(TextFingerprint::of(poem))->lastPractisedAt, rig.now);

@@ -7,6 +7,7 @@
 
 #include "background_wait.h"
 #include "fixtures.h"
+#include "settled_history.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -121,7 +122,7 @@ private slots:
             store.recordPeek(peek(poem, start + i, {i % 3}));
         QVERIFY(store.flush());
         store.setClock([] { return start + 500; });
-        const TextHistory history = store.history(TextFingerprint::of(poem));
+        const TextHistory history = settledHistory(store, TextFingerprint::of(poem));
         QCOMPARE(history.wordWeights.size(), 3);
         QVERIFY(history.wordWeights.at(0) > 160 && history.wordWeights.at(0) <= 167);
     }
@@ -135,7 +136,7 @@ private slots:
         store.recordPeek(peek(poem, start, {1}));
         store.recordRecitation(recitation(poem, start + 30 * day, 0.8, {2}));
         store.setClock([] { return start + 30 * day; });
-        const TextHistory history = store.history(TextFingerprint::of(poem));
+        const TextHistory history = settledHistory(store, TextFingerprint::of(poem));
         QCOMPARE(history.wordWeights.size(), 3);
         // Two peeks a month ago weigh less than one miss today; one old peek least.
         QVERIFY(history.wordWeights[2] > history.wordWeights[1]);
@@ -152,7 +153,7 @@ private slots:
         store.setClock([] { return start; });
         store.recordLineOutcome(poem, 1, false);
         store.recordLineOutcome(poem, 2, true);
-        const TextHistory history = store.history(TextFingerprint::of(poem));
+        const TextHistory history = settledHistory(store, TextFingerprint::of(poem));
         const QList<int> line1 = WordNumbers::onLine(TextWords::fromText(poem), 1);
         QCOMPARE(line1.size(), 6);
         QCOMPARE(history.wordWeights.size(), line1.last() + 1);
@@ -178,13 +179,13 @@ private slots:
         const TextProgress *moved = store.progressOf(TextFingerprint::of(edited));
         QVERIFY(moved);
         QCOMPARE(moved->recentScores, QList<double>{0.5});
-        const TextHistory history = store.history(TextFingerprint::of(edited));
+        const TextHistory history = settledHistory(store, TextFingerprint::of(edited));
         QCOMPARE(history.scores.size(), 1);
         // "deep" is now word 5 and "But" word 6; "dark" is gone with its mark.
         QCOMPARE(history.wordWeights.size(), 7);
         for (int word = 0; word < 7; ++word)
             QCOMPARE(history.wordWeights[word] > 0, word == 5 || word == 6);
-        QVERIFY(store.history(TextFingerprint::of(poem)).scores.isEmpty());
+        QVERIFY(settledHistory(store, TextFingerprint::of(poem)).scores.isEmpty());
     }
 
     void textChangedElsewhereIsFoundByTitleOrKeptAsOrphan()
@@ -320,7 +321,7 @@ private slots:
         ProgressStore store;
         QCOMPARE(store.open(path), QString());
         QVERIFY(store.progressOf(TextFingerprint::of(poem)) == nullptr);
-        QVERIFY(store.history(TextFingerprint::of(poem)).wordWeights.isEmpty());
+        QVERIFY(settledHistory(store, TextFingerprint::of(poem)).wordWeights.isEmpty());
         QVERIFY(store.progressOf(TextFingerprint::of(other)));
     }
 
