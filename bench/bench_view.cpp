@@ -128,9 +128,19 @@ void BM_PlainTextEditSetText(benchmark::State &state)
     setCounters(state, text);
 }
 
+// Whether a timed change ends with the paint, or once the whole text is laid out and rendered
+// as well (the counter and the scroll bar follow it), as when the user waits between changes.
+enum class Until { Painted, WholeText };
+
+void finish(MainWindow &w, Until until)
+{
+    if (until == Until::WholeText)
+        w.practice().finishLayout();
+}
+
 // A resize by 40 pixels, back and forth: the layout pass, new display lines, a render keeping
 // the hidden words, and one paint.
-void BM_Resize(benchmark::State &state)
+void resizeWindow(benchmark::State &state, Until until)
 {
     const QString &text = sampleText(state);
     MainWindow &w = window();
@@ -142,11 +152,22 @@ void BM_Resize(benchmark::State &state)
         w.resize(wide ? 840 : 800, 600);
         QApplication::sendPostedEvents();
         paintOnce(w.practiceView(), image);
+        finish(w, until);
         benchmark::DoNotOptimize(image.constBits());
     }
     w.resize(800, 600);
     QApplication::sendPostedEvents();
     setCounters(state, text);
+}
+
+void BM_Resize(benchmark::State &state)
+{
+    resizeWindow(state, Until::Painted);
+}
+
+void BM_ResizeWhole(benchmark::State &state)
+{
+    resizeWindow(state, Until::WholeText);
 }
 
 // The practice view alone resized by 40 pixels, as its panel's layout does on a window resize:
@@ -173,27 +194,6 @@ void BM_ViewResize(benchmark::State &state)
     setCounters(state, text);
 }
 
-// The same up to the whole text laid out and rendered.
-void BM_ResizeWhole(benchmark::State &state)
-{
-    const QString &text = sampleText(state);
-    MainWindow &w = window();
-    prepare(w, text, Mode::CoverText);
-    QImage image;
-    bool wide = false;
-    for (auto _ : state) {
-        wide = !wide;
-        w.resize(wide ? 840 : 800, 600);
-        QApplication::sendPostedEvents();
-        paintOnce(w.practiceView(), image);
-        w.practice().finishLayout();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    w.resize(800, 600);
-    QApplication::sendPostedEvents();
-    setCounters(state, text);
-}
-
 void BM_PlainTextEditResize(benchmark::State &state)
 {
     const QString &text = sampleText(state);
@@ -210,75 +210,53 @@ void BM_PlainTextEditResize(benchmark::State &state)
     setCounters(state, text);
 }
 
+// Whether every remembered width is dropped before each change, as when a size is chosen for
+// the first time.
+enum class Widths { Remembered, Dropped };
+
 // Ctrl+Up and Ctrl+Down alternately: the layout in the new font, a render, one paint. The
-// widths of both sizes are remembered after the first round. On a long text the paint comes
-// once the view's own lines are laid out and rendered; the next change drops the rest.
+// widths of both sizes are remembered after the first round unless they are dropped. On a long
+// text the paint comes once the view's own lines are laid out and rendered; the next change
+// drops the rest.
+void changeFontSize(benchmark::State &state, Widths widths, Until until)
+{
+    const QString &text = sampleText(state);
+    MainWindow &w = window();
+    prepare(w, text, Mode::CoverText);
+    QImage image;
+    bool larger = false;
+    for (auto _ : state) {
+        if (widths == Widths::Dropped) {
+            state.PauseTiming();
+            WidthCache::dropAll();
+            state.ResumeTiming();
+        }
+        larger = !larger;
+        if (larger)
+            w.practice().enlargeFont();
+        else
+            w.practice().reduceFont();
+        paintOnce(w.practiceView(), image);
+        finish(w, until);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    w.practice().resetFont();
+    setCounters(state, text);
+}
+
 void BM_FontSize(benchmark::State &state)
 {
-    const QString &text = sampleText(state);
-    MainWindow &w = window();
-    prepare(w, text, Mode::CoverText);
-    QImage image;
-    bool larger = false;
-    for (auto _ : state) {
-        larger = !larger;
-        if (larger)
-            w.practice().enlargeFont();
-        else
-            w.practice().reduceFont();
-        paintOnce(w.practiceView(), image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    w.practice().resetFont();
-    setCounters(state, text);
+    changeFontSize(state, Widths::Remembered, Until::Painted);
 }
 
-// The same up to the whole text laid out and rendered (the counter and the scroll bar follow
-// it), as when the user waits between two changes.
 void BM_FontSizeWhole(benchmark::State &state)
 {
-    const QString &text = sampleText(state);
-    MainWindow &w = window();
-    prepare(w, text, Mode::CoverText);
-    QImage image;
-    bool larger = false;
-    for (auto _ : state) {
-        larger = !larger;
-        if (larger)
-            w.practice().enlargeFont();
-        else
-            w.practice().reduceFont();
-        paintOnce(w.practiceView(), image);
-        w.practice().finishLayout();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    w.practice().resetFont();
-    setCounters(state, text);
+    changeFontSize(state, Widths::Remembered, Until::WholeText);
 }
 
-// The same with every remembered width dropped first, as when a size is chosen for the first
-// time.
 void BM_FontSizeCold(benchmark::State &state)
 {
-    const QString &text = sampleText(state);
-    MainWindow &w = window();
-    prepare(w, text, Mode::CoverText);
-    QImage image;
-    bool larger = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        WidthCache::dropAll();
-        state.ResumeTiming();
-        larger = !larger;
-        if (larger)
-            w.practice().enlargeFont();
-        else
-            w.practice().reduceFont();
-        paintOnce(w.practiceView(), image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    w.practice().resetFont();
-    setCounters(state, text);
+    changeFontSize(state, Widths::Dropped, Until::Painted);
 }
 
 // Its zoom by one point in and out, as Ctrl+wheel does.
@@ -333,7 +311,7 @@ void BM_PlainTextEditScroll(benchmark::State &state)
 
 // Opening a text: the program's loadText and one paint, against setPlainText and one paint of
 // a new QPlainTextEdit.
-void BM_OpenText(benchmark::State &state)
+void openText(benchmark::State &state, Until until)
 {
     const QString &text = sampleText(state);
     MainWindow &w = window();
@@ -346,28 +324,20 @@ void BM_OpenText(benchmark::State &state)
         first = !first;
         w.loadText(u"Sample"_s, first ? other : text);
         paintOnce(w.practiceView(), image);
+        finish(w, until);
         benchmark::DoNotOptimize(image.constBits());
     }
     setCounters(state, text);
 }
 
-// The same up to the whole text laid out and rendered.
+void BM_OpenText(benchmark::State &state)
+{
+    openText(state, Until::Painted);
+}
+
 void BM_OpenTextWhole(benchmark::State &state)
 {
-    const QString &text = sampleText(state);
-    MainWindow &w = window();
-    prepare(w, text, Mode::CoverText);
-    const QString other = text + u' ';
-    QImage image;
-    bool first = false;
-    for (auto _ : state) {
-        first = !first;
-        w.loadText(u"Sample"_s, first ? other : text);
-        paintOnce(w.practiceView(), image);
-        w.practice().finishLayout();
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    setCounters(state, text);
+    openText(state, Until::WholeText);
 }
 
 void BM_PlainTextEditOpenText(benchmark::State &state)
