@@ -17,7 +17,7 @@ if(NOT package STREQUAL "versalo")
 endif()
 execute_process(COMMAND dpkg-deb --field ${debs} Depends OUTPUT_VARIABLE depends)
 foreach(needed libqt6core6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-liberation libqt6sql6-sqlite
-        libespeak-ng1 espeak-ng-data libpocketsphinx3 libsphinxbase3 pocketsphinx-en-us libsndfile1)
+        libespeak-ng1 espeak-ng-data libpocketsphinx3 libsphinxbase3 pocketsphinx-en-us libsndfile1 libqt6multimedia6)
     if(NOT depends MATCHES "(^|, )${needed}( |,|$)")
         message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
     endif()
@@ -25,6 +25,7 @@ endforeach()
 execute_process(COMMAND dpkg-deb --contents ${debs} OUTPUT_VARIABLE contents)
 foreach(path
         ./usr/bin/versalo
+        ./usr/${AUDIO_MODULE}
         ./usr/share/applications/${APP_ID}.desktop
         ./usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
         ./usr/share/metainfo/${APP_ID}.metainfo.xml)

@@ -1,4 +1,5 @@
-# Installs the build folder BUILD_DIR into STAGE and checks the desktop integration files.
+# Installs the build folder BUILD_DIR into STAGE and checks the program, its audio module
+# (AUDIO_MODULE, relative to the prefix) and the desktop integration files.
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE}/usr
     RESULT_VARIABLE result OUTPUT_QUIET)
@@ -7,6 +8,7 @@ if(NOT result EQUAL 0)
 endif()
 foreach(path
         bin/versalo
+        ${AUDIO_MODULE}
         share/applications/${APP_ID}.desktop
         share/icons/hicolor/scalable/apps/${APP_ID}.svg
         share/metainfo/${APP_ID}.metainfo.xml)

@@ -1,11 +1,8 @@
 #include "speech/audio_speaker.h"
 
+#include "speech/audio_devices.h"
+#include "speech/audio_module.h"
 #include "speech/sample_queue.h"
-
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
 
 #include <vector>
 
@@ -15,15 +12,6 @@ namespace {
 constexpr int secondsAhead = 4;
 // Often enough that the sound card never runs dry and a word lights up on time.
 constexpr int pumpMilliseconds = 10;
-
-QAudioFormat speechFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(EspeakSynthesis::sampleRate());
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
 
 } // namespace
 
@@ -45,25 +33,35 @@ QString AudioSpeaker::problem() const
 {
     if (QString voice = EspeakSynthesis::problem(); !voice.isEmpty())
         return voice;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    if (const QString module = AudioModule::loadProblem(); !module.isEmpty())
+        return tr("No audio output is available (%1).").arg(module);
+    switch (AudioModule::devices().output(EspeakSynthesis::sampleRate())) {
+    case AudioDevices::Output::Missing:
         return tr("No audio output is available.");
-    if (!device.isFormatSupported(speechFormat()))
+    case AudioDevices::Output::CannotPlay:
         return tr("The audio output cannot play speech.");
+    case AudioDevices::Output::Ready:
+        break;
+    }
     return QString();
+}
+
+void AudioSpeaker::failSoon(const QString &why)
+{
+    QMetaObject::invokeMethod(
+        this, [this, why] { emit failed(why); }, Qt::QueuedConnection);
 }
 
 void AudioSpeaker::speak(const QString &text)
 {
     stop();
     if (const QString why = problem(); !why.isEmpty()) {
-        QMetaObject::invokeMethod(
-            this, [this, why] { emit failed(why); }, Qt::QueuedConnection);
+        failSoon(why);
         return;
     }
+    const int sampleRate = EspeakSynthesis::sampleRate();
     startText();
-    const QAudioFormat format = speechFormat();
-    m_queue = std::make_shared<SampleQueue>(qsizetype(format.sampleRate()) * secondsAhead);
+    m_queue = std::make_shared<SampleQueue>(qsizetype(sampleRate) * secondsAhead);
     m_synthesisThread.start([queue = m_queue, text, options = m_options] {
         const QString error = EspeakSynthesis::synthesize(
             text, options,
@@ -72,8 +70,12 @@ void AudioSpeaker::speak(const QString &text)
             });
         queue->finish(error);
     });
-    m_sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-    m_output = m_sink->start();
+    m_playback = AudioModule::devices().play(sampleRate);
+    if (!m_playback) {
+        stop();
+        failSoon(tr("The audio output failed."));
+        return;
+    }
     m_samplesWritten = 0;
     m_words.clear();
     m_speaking = true;
@@ -88,10 +90,7 @@ void AudioSpeaker::stop()
         m_queue->cancel();
     m_synthesisThread.waitForDone();
     m_queue.reset();
-    if (m_sink)
-        m_sink->stop();
-    m_sink.reset();
-    m_output = nullptr;
+    m_playback.reset();
     m_speaking = false;
 }
 
@@ -106,25 +105,24 @@ void AudioSpeaker::end(const QString &error)
 
 void AudioSpeaker::pump()
 {
-    if (!m_speaking || !m_output)
+    if (!m_speaking)
         return;
-    if (m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError) {
+    if (m_playback->hasFailed()) {
         end(tr("The audio output failed."));
         return;
     }
-    const qsizetype room = m_sink->bytesFree() / qsizetype(sizeof(qint16));
+    const qsizetype room = m_playback->room();
     if (room > 0) {
         std::vector<qint16> samples(static_cast<size_t>(room));
         const qsizetype count = m_queue->take(samples.data(), room);
         if (count > 0) {
-            m_output->write(reinterpret_cast<const char *>(samples.data()),
-                            count * qsizetype(sizeof(qint16)));
+            m_playback->write(samples.data(), count);
             m_samplesWritten += count;
         }
     }
 
     m_words.append(m_queue->takeWords());
-    const qint64 played = m_sink->processedUSecs() * m_sink->format().sampleRate() / 1000000;
+    const qint64 played = m_playback->played();
     while (!m_words.isEmpty() && m_words.first().sample <= played) {
         const SpokenWord word = m_words.takeFirst();
         reportWord(word.position, word.length);
@@ -133,7 +131,7 @@ void AudioSpeaker::pump()
     if (m_queue->isDrained()) {
         if (const QString error = m_queue->error(); !error.isEmpty())
             end(error);
-        else if (played >= m_samplesWritten || m_sink->state() == QAudio::IdleState)
+        else if (played >= m_samplesWritten || m_playback->isIdle())
             end(QString());
     }
 }

@@ -10,11 +10,10 @@
 
 #include <memory>
 
-class QAudioSink;
-class QIODevice;
+class AudioPlayback;
 class SampleQueue;
 
-// The real voice: espeak-ng synthesises the text on a thread of its own while Qt Multimedia
+// The real voice: espeak-ng synthesises the text on a thread of its own while the audio module
 // plays the samples on the default audio output; each word is reported when its first sample
 // has been played.
 class AudioSpeaker final : public Speaker
@@ -37,12 +36,12 @@ public:
 private:
     void pump();
     void end(const QString &error);
+    void failSoon(const QString &why);
 
     SpeechOptions m_options;
     QThreadPool m_synthesisThread;
     std::shared_ptr<SampleQueue> m_queue;
-    std::unique_ptr<QAudioSink> m_sink;
-    QIODevice *m_output = nullptr;
+    std::unique_ptr<AudioPlayback> m_playback;
     QTimer m_pumpTimer;
     QList<SpokenWord> m_words;
     qint64 m_samplesWritten = 0;

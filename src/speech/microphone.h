@@ -3,15 +3,10 @@
 #include "speech/resampler.h"
 #include "speech/sound_source.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-
 #include <memory>
 #include <optional>
 
-class QAudioSource;
-class QIODevice;
-class QMediaDevices;
+class AudioRecording;
 
 // The default microphone as 16 kHz mono 16-bit samples, whatever format the device itself
 // records in. Tells when there is no microphone, or when the one in use goes away or fails.
@@ -35,11 +30,7 @@ private:
     void readAvailable();
     void fail(const QString &message);
 
-    QMediaDevices *m_devices = nullptr;
-    QAudioDevice m_device;
-    QAudioFormat m_format;
-    std::unique_ptr<QAudioSource> m_source;
-    QIODevice *m_input = nullptr;
+    std::unique_ptr<AudioRecording> m_recording;
     std::optional<Resampler> m_resampler;
     QString m_error;
 };
