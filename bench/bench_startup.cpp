@@ -41,6 +41,17 @@ void BM_StartWithCollection(benchmark::State &state)
     state.counters["texts"] = double(state.range(0));
 }
 
+// A collection of 20 MB whose current text is 2 MB: until the window is shown, and until its
+// text is shown too.
+void BM_StartWithLargeCollection(benchmark::State &state)
+{
+    DataHome home;
+    writeCollectionFile(home.texts(), BenchSupport::largeCollection());
+    BenchSupport::timeWindowStarts(state, {},
+                                   state.range(0) ? BenchSupport::StartEnd::TextShown
+                                                  : BenchSupport::StartEnd::Shown);
+}
+
 // The part of the start that reads texts.dat, for comparison with the whole start.
 void BM_OpenCollection(benchmark::State &state)
 {
@@ -61,6 +72,12 @@ BENCHMARK(BM_StartWithCollection)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_StartWithLargeCollection)
+    ->ArgName("untilText")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char **argv)
 {

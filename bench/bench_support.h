@@ -5,6 +5,7 @@
 
 #include "practice/mode.h"
 
+#include <QList>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace BenchSupport {
@@ -134,6 +136,19 @@ inline QString generatedText(qsizetype bytes, bool oneLine = false,
         text += oneLine ? u" "_s : u"\r\n"_s;
     }
     return text;
+}
+
+// A collection of about 20 MB whose first text, the one a first start shows, is 2 MB of
+// prose; the others are 180 long texts of 100 KB of prose each.
+inline QList<std::pair<QString, QString>> largeCollection()
+{
+    using namespace Qt::StringLiterals;
+    QList<std::pair<QString, QString>> entries{
+        {u"Current"_s, generatedText(2048 * 1024, false, TextKind::Prose)}};
+    for (quint32 i = 1; i <= 180; ++i)
+        entries.append({u"Text "_s + QString::number(i),
+                        generatedText(100 * 1024, false, TextKind::Prose, i)});
+    return entries;
 }
 
 // The text sizes measured, in kilobytes: a poem, a long text, a very long one.

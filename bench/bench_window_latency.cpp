@@ -267,8 +267,8 @@ private:
     std::optional<DamageSpan> m_firstShown;
 };
 
-// A data folder whose collection holds the sample text alone, or the default collection of a
-// first start, and the text the program shows first as a file.
+// A data folder whose collection holds the sample text alone, given texts, or the default
+// collection of a first start, and the text the program shows first as a file.
 struct Fixture
 {
     QTemporaryDir home;
@@ -281,6 +281,12 @@ struct Fixture
             BenchSupport::generatedText(state.range(0) * 1024, false, TextKind(state.range(1)));
         writeCollectionFile(home.filePath(u"versalo/texts.dat"_s), {{u"Sample"_s, text}});
         prepare(text);
+    }
+    // The texts given, the first of them shown at the start.
+    explicit Fixture(const QList<std::pair<QString, QString>> &entries)
+    {
+        writeCollectionFile(home.filePath(u"versalo/texts.dat"_s), entries);
+        prepare(entries.first().second);
     }
     // The collection a first start writes, as the second start finds it.
     Fixture()
@@ -427,6 +433,11 @@ void BM_WindowStartUpDefaultCollection(benchmark::State &state)
 {
     startUp(state, Fixture(), programPath(), {});
 }
+// A collection of 20 MB whose current text is 2 MB of prose.
+void BM_WindowStartUpLargeCollection(benchmark::State &state)
+{
+    startUp(state, Fixture(BenchSupport::largeCollection()), programPath(), {});
+}
 // The nearest operation to it: that text in a QPlainTextEdit with the program's font.
 void BM_WindowPlainTextEditStartUpDefaultCollection(benchmark::State &state)
 {
@@ -483,6 +494,7 @@ BENCHMARK(BM_WindowPlainTextEditScroll)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
+BENCHMARK(BM_WindowStartUpLargeCollection)->Apply(singleStartUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
 BENCHMARK(BM_WindowMinimalStartUp)->Apply(singleStartUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUpDefaultCollectionQtOnly)->Apply(singleStartUpBenchmark);

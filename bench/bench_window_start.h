@@ -4,6 +4,7 @@
 // until it is on screen with the first text shown; taking it down is not timed.
 
 #include "app/ui/main_window.h"
+#include "practice/practice_session.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +15,13 @@
 
 namespace BenchSupport {
 
+// What a timed start waits for after the window is shown: its first events, or also its first
+// text, which a long text brings after the first paint.
+enum class StartEnd { Shown, TextShown };
+
 // Each iteration starts a window; `beforeEach` prepares the data folder, untimed.
-inline void timeWindowStarts(benchmark::State &state, const std::function<void()> &beforeEach = {})
+inline void timeWindowStarts(benchmark::State &state, const std::function<void()> &beforeEach = {},
+                             StartEnd end = StartEnd::Shown)
 {
     for (auto _ : state) {
         if (beforeEach) {
@@ -27,6 +33,8 @@ inline void timeWindowStarts(benchmark::State &state, const std::function<void()
         window->setMessageHandler([](const QString &) {});
         window->show();
         QCoreApplication::processEvents();
+        while (end == StartEnd::TextShown && window->practice().currentText().isEmpty())
+            QCoreApplication::processEvents();
         benchmark::DoNotOptimize(window->isVisible());
         state.PauseTiming();
         window.reset();
