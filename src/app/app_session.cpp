@@ -8,6 +8,8 @@
 
 AppSession::AppSession(const QString &folder)
     : m_dataFolder(folder)
+    , m_collectionReading(
+          std::async(std::launch::async, CollectionStore::read, m_dataFolder.textsPathWhenUsable()))
 {}
 
 AppSession::~AppSession() = default;
@@ -38,7 +40,14 @@ void AppSession::start(const LockedQuestion &openReadOnly)
     m_loadedSettings = loaded.settings;
     note(loaded.result);
 
-    note(m_collection.open(m_dataFolder.textsPath()));
+    CollectionStore::Reading reading;
+    if (m_collectionReading.valid())
+        reading = m_collectionReading.get();
+    if (reading.path != m_dataFolder.textsPath()) {
+        reading = {};
+        reading.path = m_dataFolder.textsPath();
+    }
+    note(m_collection.open(std::move(reading)));
 
     // A read-only run keeps its practice history in memory too. The file opens beside the
     // rest of the start; the texts go as the collection holds them, undecoded.

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class QLockFile;
@@ -74,6 +75,8 @@ private:
     bool m_quitChosen = false;
     bool m_readOnly = false;
     CollectionStore m_collection;
+    // texts.dat read on a thread from the session's making, while the window is built.
+    std::future<CollectionStore::Reading> m_collectionReading;
     ProgressStore m_progress;
     Settings m_loadedSettings;
     bool m_settingsToApply = false;

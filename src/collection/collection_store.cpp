@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -26,9 +27,41 @@ CollectionStore::CollectionStore()
     m_table.setActive(true);
 }
 
+CollectionStore::Reading CollectionStore::read(const QString &path)
+{
+    Reading reading;
+    reading.path = path;
+    reading.taken = !path.isEmpty() && DataFile::isTaken(path);
+    if (!reading.taken)
+        return reading;
+    QByteArray bytes;
+    reading.readable = DataFile::read(path, bytes);
+    if (!reading.readable.ok())
+        return reading;
+    reading.fingerprint = fingerprintOf(path, bytes, true);
+    reading.table.setActive(true);
+    reading.tableRead = TableFile::read(bytes, reading.table, path);
+    return reading;
+}
+
 FileResult CollectionStore::open(const QString &path)
 {
-    m_path = path;
+    return open(read(path));
+}
+
+FileResult CollectionStore::open(Reading reading)
+{
+    // The file may have been written since, by the default collection or by another copy.
+    const QFileInfo now(reading.path);
+    const bool asRead =
+        reading.taken == (!reading.path.isEmpty() && DataFile::isTaken(reading.path)) &&
+        reading.readable.ok() &&
+        (!reading.taken || (now.size() == reading.fingerprint.size &&
+                            now.lastModified() == reading.fingerprint.modified));
+    if (!asRead)
+        reading = read(reading.path);
+
+    m_path = reading.path;
     m_damaged = false;
     m_unsaved = false;
     m_copyPath.clear();
@@ -38,25 +71,21 @@ FileResult CollectionStore::open(const QString &path)
     m_table.setActive(true);
     m_titleIndex = 0;
     m_textIndex = 1;
-    if (path.isEmpty() || !DataFile::isTaken(path))
+    if (!reading.taken)
         return FileResult::success();
 
-    const auto unusable = [this](const FileResult &reason) {
+    if (!reading.readable.ok()) {
         // What cannot be read must not be written over: this run keeps its texts in memory.
-        setReadOnly(reason.message());
-        return FileResult::failure(reason.error(),
-                                   reason.message() % u' ' %
+        setReadOnly(reading.readable.message());
+        return FileResult::failure(reading.readable.error(),
+                                   reading.readable.message() % u' ' %
                                        tr("The program starts with an empty collection, and "
                                           "nothing will be saved."));
-    };
-    QByteArray bytes;
-    if (const FileResult readable = DataFile::read(path, bytes); !readable.ok())
-        return unusable(readable);
-    m_fingerprint = fingerprintOf(path, bytes);
+    }
+    m_fingerprint = reading.fingerprint;
 
-    MemTable loaded;
-    loaded.setActive(true);
-    FileResult result = TableFile::read(bytes, loaded, path);
+    const MemTable &loaded = reading.table;
+    FileResult result = reading.tableRead;
     const qsizetype title = loaded.fieldIndex(titleField);
     const qsizetype text = loaded.fieldIndex(textField);
     if (title >= 0 && text >= 0) {
@@ -82,7 +111,7 @@ FileResult CollectionStore::open(const QString &path)
                 result = FileResult::failure(
                     FileResult::Error::Malformed,
                     tr("%1 stores the titles or the texts as numbers or yes/no values.")
-                        .arg(QDir::toNativeSeparators(path)));
+                        .arg(QDir::toNativeSeparators(m_path)));
             }
         }
         m_titleIndex = title;
@@ -90,7 +119,7 @@ FileResult CollectionStore::open(const QString &path)
     } else if (result.ok()) {
         result = FileResult::failure(FileResult::Error::NotACollection,
                                      tr("%1 is a table file without the fields of a collection.")
-                                         .arg(QDir::toNativeSeparators(path)));
+                                         .arg(QDir::toNativeSeparators(m_path)));
     }
     m_base = m_table.rows();
     if (result.ok())
@@ -257,17 +286,28 @@ FileResult CollectionStore::save()
                    : FileResult::failure(result.error(), result.message() % u' ' % merged);
     }
     m_unsaved = false;
-    m_fingerprint = fingerprintOf(m_path, bytes);
+    m_fingerprint = fingerprintOf(m_path, bytes, false);
     m_base = m_table.rows();
     return merged.isEmpty() ? result : FileResult::notice(merged);
 }
 
-CollectionStore::Fingerprint CollectionStore::fingerprintOf(const QString &path,
-                                                            const QByteArray &bytes)
+CollectionStore::Fingerprint
+CollectionStore::fingerprintOf(const QString &path, const QByteArray &bytes, bool inBackground)
 {
     const QFileInfo info(path);
-    return {bytes.size(), info.lastModified(),
-            QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)};
+    std::shared_future<QByteArray> hash;
+    if (inBackground) {
+        // The task lets go of the bytes once hashed; the result outlives it.
+        hash = std::async(std::launch::async, [held = std::make_shared<QByteArray>(bytes)] {
+                   const QByteArray mine = std::exchange(*held, {});
+                   return QCryptographicHash::hash(mine, QCryptographicHash::Sha1);
+               }).share();
+    } else {
+        std::promise<QByteArray> done;
+        done.set_value(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+        hash = done.get_future().share();
+    }
+    return {bytes.size(), info.lastModified(), std::move(hash)};
 }
 
 bool CollectionStore::changedOnDisk() const
@@ -283,7 +323,7 @@ bool CollectionStore::changedOnDisk() const
     QByteArray bytes;
     if (!DataFile::read(m_path, bytes).ok())
         return false;
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) != m_fingerprint.hash;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) != m_fingerprint.hash.get();
 }
 
 QString CollectionStore::mergeFromDisk()

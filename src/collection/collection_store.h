@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <utility>
 
 // The collection of texts: a table of the memo fields title and text, one row per text, in
@@ -32,12 +33,39 @@ public:
     // An empty, closed table with the two collection fields.
     static MemTable createTable();
 
+    // What identifies the file as this store last read or wrote it. The hash of a file read
+    // at the start is worked out on a thread: only the first save asks for it.
+    struct Fingerprint
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        std::shared_future<QByteArray> hash;
+    };
+
+    // What reading the file at a path found, made on any thread, so that a large collection
+    // can be read while the window is built; open() takes it in.
+    struct Reading
+    {
+        QString path;
+        // Anything is at the path.
+        bool taken = false;
+        // Reading the file's bytes; its table is read only when they could be.
+        FileResult readable;
+        Fingerprint fingerprint;
+        MemTable table;
+        FileResult tableRead;
+    };
+    static Reading read(const QString &path);
+
     CollectionStore();
 
     // Loads the file when it exists. An empty path keeps the collection in memory only
     // (nothing is ever saved). On a file that cannot be read completely the texts read so
     // far are kept and the result says so, naming the copy that will be kept.
     FileResult open(const QString &path);
+    // The same from a reading made before; a file that is no longer as it was read is read
+    // again.
+    FileResult open(Reading reading);
 
     QString path() const { return m_path; }
 
@@ -85,15 +113,8 @@ public:
     const MemTable &table() const { return m_table; }
 
 private:
-    // What identifies the file as this store last read or wrote it.
-    struct Fingerprint
-    {
-        qint64 size = -1;
-        QDateTime modified;
-        QByteArray hash;
-        friend bool operator==(const Fingerprint &, const Fingerprint &) = default;
-    };
-    static Fingerprint fingerprintOf(const QString &path, const QByteArray &bytes);
+    static Fingerprint fingerprintOf(const QString &path, const QByteArray &bytes,
+                                     bool inBackground);
 
     QByteArray encodedValue(qsizetype position, qsizetype field) const;
     QString value(qsizetype position, qsizetype field) const;

@@ -44,7 +44,12 @@ FileResult DataFolder::prepare()
 
 QString DataFolder::textsPath() const
 {
-    return m_usable ? m_path % u"/texts.dat"_s : QString();
+    return m_usable ? textsPathWhenUsable() : QString();
+}
+
+QString DataFolder::textsPathWhenUsable() const
+{
+    return m_path.isEmpty() ? QString() : m_path % u"/texts.dat"_s;
 }
 
 QString DataFolder::settingsPath() const

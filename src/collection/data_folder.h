@@ -29,6 +29,8 @@ public:
     QString path() const { return m_path; }
     // Empty while the folder is not usable.
     QString textsPath() const;
+    // Where textsPath() will be once the folder is usable, for reading ahead of prepare().
+    QString textsPathWhenUsable() const;
     QString settingsPath() const;
     // The program's own settings beyond settings.dat (see Preferences).
     QString preferencesPath() const;

@@ -478,6 +478,56 @@ private slots:
         QVERIFY(next.message().isEmpty());
     }
 
+    // The start reads texts.dat on a thread before the folder is locked and the default
+    // collection written: whatever happened to the file since, the store opens what is there.
+    void openFromAReading_takesTheFileAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("since");
+        QTest::newRow("unchanged") << u"unchanged"_s;
+        QTest::newRow("written where there was none") << u"written"_s;
+        QTest::newRow("saved by another store") << u"saved"_s;
+        QTest::newRow("removed") << u"removed"_s;
+        QTest::newRow("damaged") << u"damaged"_s;
+    }
+
+    void openFromAReading_takesTheFileAsItIsNow()
+    {
+        QFETCH(QString, since);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        if (since != u"written")
+            makeCollection(path, {u"a"_s, u"b"_s});
+        CollectionStore::Reading reading = CollectionStore::read(path);
+        if (since == u"written") {
+            makeCollection(path, {u"new"_s});
+        } else if (since == u"saved") {
+            CollectionStore theirs;
+            QVERIFY(theirs.open(path).ok());
+            QVERIFY(theirs.add(u"theirs"_s, u"their text"_s).ok());
+        } else if (since == u"removed") {
+            QVERIFY(QFile::remove(path));
+        } else if (since == u"damaged") {
+            const QByteArray bytes = readFile(path);
+            writeFile(path, bytes.first(bytes.size() - 3));
+        }
+
+        CollectionStore store;
+        const FileResult opened = store.open(std::move(reading));
+        CollectionStore direct;
+        const FileResult directly = direct.open(path);
+        QCOMPARE(opened.ok(), directly.ok());
+        QCOMPARE(opened.message(), directly.message());
+        QCOMPARE(store.isDamaged(), since == u"damaged");
+        QCOMPARE(store.titles(), direct.titles());
+        QCOMPARE(store.text(0), direct.text(0));
+        // The file as it was opened is what the next save compares with.
+        if (!store.isDamaged()) {
+            const FileResult saved = store.add(u"mine"_s, u"my text"_s);
+            QVERIFY(saved.ok());
+            QVERIFY(saved.message().isEmpty());
+        }
+    }
+
     void readOnly_writesNothingAndKeepsTheChanges()
     {
         QTemporaryDir dir;
