@@ -310,8 +310,9 @@ void BM_PlainTextEditScroll(benchmark::State &state)
 }
 
 // Opening a text: the program's loadText and one paint, against setPlainText and one paint of
-// a new QPlainTextEdit.
-void openText(benchmark::State &state, Until until)
+// a new QPlainTextEdit. Two copies of one text alternate, so their words are measured after the
+// first round unless the widths are dropped, as for a text whose words were never seen.
+void openText(benchmark::State &state, Widths widths, Until until)
 {
     const QString &text = sampleText(state);
     MainWindow &w = window();
@@ -321,6 +322,11 @@ void openText(benchmark::State &state, Until until)
     QImage image;
     bool first = false;
     for (auto _ : state) {
+        if (widths == Widths::Dropped) {
+            state.PauseTiming();
+            WidthCache::dropAll();
+            state.ResumeTiming();
+        }
         first = !first;
         w.loadText(u"Sample"_s, first ? other : text);
         paintOnce(w.practiceView(), image);
@@ -332,12 +338,17 @@ void openText(benchmark::State &state, Until until)
 
 void BM_OpenText(benchmark::State &state)
 {
-    openText(state, Until::Painted);
+    openText(state, Widths::Remembered, Until::Painted);
 }
 
 void BM_OpenTextWhole(benchmark::State &state)
 {
-    openText(state, Until::WholeText);
+    openText(state, Widths::Remembered, Until::WholeText);
+}
+
+void BM_OpenTextCold(benchmark::State &state)
+{
+    openText(state, Widths::Dropped, Until::Painted);
 }
 
 void BM_PlainTextEditOpenText(benchmark::State &state)
@@ -397,6 +408,7 @@ BENCHMARK(BM_Scroll)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditScroll)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_OpenText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_OpenTextWhole)->Apply(BenchSupport::sizes);
+BENCHMARK(BM_OpenTextCold)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_PlainTextEditOpenText)->Apply(BenchSupport::sizes);
 BENCHMARK(BM_HoverLookUp)->Apply(BenchSupport::sizes)->Unit(benchmark::kNanosecond);
 

@@ -29,6 +29,7 @@ PAIRS = [
     ("BM_Scroll", "BM_PlainTextEditScroll", "scroll a page"),
     ("BM_OpenText", "BM_PlainTextEditOpenText", "open a text"),
     ("BM_OpenTextWhole", "BM_PlainTextEditOpenText", "open a text, up to the whole text laid out"),
+    ("BM_OpenTextCold", "BM_PlainTextEditOpenText", "open a text, cold widths"),
 ]
 
 out = subprocess.run(

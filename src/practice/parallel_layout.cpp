@@ -63,20 +63,15 @@ public:
             });
     }
 
-    // Adds the lines and tokens the text's display lines would have.
-    void measureExtent(QStringView text, ParallelLayout::Extent &extent)
+    // Appends the display lines of the text; gives the tokens they hold.
+    qsizetype wrapCounted(QStringView text, QStringList &lines)
     {
-        QStringList cut;
-        const auto take = [&extent](QStringView line) {
-            ++extent.lines;
-            extent.tokens += WordList::tokenCount(line);
-        };
-        forEachParagraph(text, nullptr, take, [&](QStringView paragraph) {
-            cut.clear();
-            DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, cut);
-            for (const QString &line : std::as_const(cut))
-                take(line);
-        });
+        const qsizetype first = lines.size();
+        wrap(text, lines);
+        qsizetype tokens = 0;
+        for (qsizetype i = first; i < lines.size(); ++i)
+            tokens += WordList::tokenCount(lines.at(i));
+        return tokens;
     }
 
     const WidthCache::Table &measured() const { return m_measured; }
@@ -222,6 +217,17 @@ std::size_t forEachPiece(QStringView text, const QFont &font, qreal width, int p
     return parts.size();
 }
 
+// The lines of the first `used` pieces joined in order behind `lines`.
+void appendPieces(QStringList &lines, std::vector<QStringList> &pieces, std::size_t used)
+{
+    qsizetype total = lines.size();
+    for (std::size_t i = 0; i < used; ++i)
+        total += pieces[i].size();
+    lines.reserve(total);
+    for (std::size_t i = 0; i < used; ++i)
+        lines.append(std::move(pieces[i]));
+}
+
 } // namespace
 
 QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
@@ -232,27 +238,24 @@ QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font
                                           [&](PieceLayout &layout, QStringView piece,
                                               std::size_t i) { layout.wrap(piece, results[i]); });
     QStringList lines(QString{});
-    qsizetype total = 1;
-    for (std::size_t i = 0; i < used; ++i)
-        total += results[i].size();
-    lines.reserve(total);
-    for (std::size_t i = 0; i < used; ++i)
-        lines.append(std::move(results[i]));
+    appendPieces(lines, results, used);
     return lines;
 }
 
-ParallelLayout::Extent ParallelLayout::measureExtent(QStringView text, const QFont &font,
-                                                     qreal width)
+ParallelLayout::CountedLines ParallelLayout::wrapCounted(QStringView text, const QFont &font,
+                                                         qreal width)
 {
-    std::vector<Extent> extents(std::size_t(piecesFor(0)));
-    forEachPiece(text, font, width, 0, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
-        layout.measureExtent(piece, extents[i]);
-    });
-    Extent all;
-    for (const Extent &extent : extents) {
-        all.lines += extent.lines;
-        all.tokens += extent.tokens;
-    }
+    const std::size_t most = std::size_t(piecesFor(0));
+    std::vector<QStringList> lines(most);
+    std::vector<qsizetype> tokens(most, 0);
+    const std::size_t used = forEachPiece(
+        text, font, width, 0, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
+            tokens[i] = layout.wrapCounted(piece, lines[i]);
+        });
+    CountedLines all;
+    appendPieces(all.lines, lines, used);
+    for (std::size_t i = 0; i < used; ++i)
+        all.tokens += tokens[i];
     return all;
 }
 

@@ -28,14 +28,14 @@ public:
     static QStringList wrapDisplayLines(QStringView text, const QFont &font, qreal width,
                                         int pieces = 0);
 
-    // How many display lines (without the blank line in front) and word-list tokens the
-    // layout of the text gives, by the layout's own decisions, without making its lines.
-    struct Extent
+    // The display lines of the text without the blank line in front, as a Job gives them, and
+    // how many word-list tokens they hold, counted on the pieces' threads too.
+    struct CountedLines
     {
-        qsizetype lines = 0;
+        QStringList lines;
         qsizetype tokens = 0;
     };
-    static Extent measureExtent(QStringView text, const QFont &font, qreal width);
+    static CountedLines wrapCounted(QStringView text, const QFont &font, qreal width);
 
     // The same layout of a text made wholly on the thread pool, while the calling thread goes
     // on; the text is kept by the job. Its lines come without the blank line in front, so that

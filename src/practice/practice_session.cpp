@@ -285,13 +285,14 @@ void PracticeSession::chooseHiddenWords(PendingLayout &pending)
 {
     // The whole text's entries are its tokens and a line break after each display line but the
     // last (the blank line in front has none): the draws are those of a render of the whole.
-    const ParallelLayout::Extent rest =
-        ParallelLayout::measureExtent(QStringView(pending.key.text).sliced(pending.restStart),
-                                      pending.key.font, pending.key.width);
+    ParallelLayout::CountedLines rest =
+        ParallelLayout::wrapCounted(QStringView(pending.key.text).sliced(pending.restStart),
+                                    pending.key.font, pending.key.width);
     qsizetype tokens = rest.tokens;
     for (const QString &line : std::as_const(pending.start))
         tokens += WordList::tokenCount(line);
-    const qsizetype lineCount = pending.start.size() + rest.lines;
+    const qsizetype lineCount = pending.start.size() + rest.lines.size();
+    pending.restLines = std::move(rest.lines);
     const qsizetype entries = tokens + lineCount - 1;
     const PracticeState &state = m_engine.state();
     pending.mask = WordSelection::selectHiddenWords(entries, state.amount(), state.spreadEvenly(),
@@ -344,20 +345,27 @@ void PracticeSession::finishLayout()
 
 void PracticeSession::customEvent(QEvent *event)
 {
-    if (event->type() == startLaidOut && m_pending && m_pending->rendered && !m_pending->rest)
-        startRest(*m_pending);
-    else if (event->type() == restLaidOut && m_pending && m_pending->rest &&
-             m_pending->rest->isDone())
+    if (event->type() == startLaidOut && m_pending && m_pending->rendered && !m_pending->rest) {
+        if (m_pending->restLines)
+            completeLayout();
+        else
+            startRest(*m_pending);
+    } else if (event->type() == restLaidOut && m_pending && m_pending->rest &&
+               m_pending->rest->isDone())
         completeLayout();
 }
 
 void PracticeSession::completeLayout()
 {
     const std::unique_ptr<PendingLayout> pending = std::move(m_pending);
-    if (!pending->rest)
-        startRest(*pending);
     QStringList lines = pending->start;
-    lines.append(pending->rest->wait());
+    if (pending->restLines) {
+        lines.append(std::move(*pending->restLines));
+    } else {
+        if (!pending->rest)
+            startRest(*pending);
+        lines.append(pending->rest->wait());
+    }
     m_engine.setDisplayLines(std::move(lines));
     m_engine.keepMask(pending->mask);
     m_lastWrap = pending->key;

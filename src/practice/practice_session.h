@@ -202,6 +202,8 @@ private:
         qsizetype lineCount = 0;
         qsizetype restStart = 0;                   // where the rest begins in the text
         std::unique_ptr<ParallelLayout::Job> rest; // started once the start is rendered
+        // Or the rest's lines at once, laid out when its hidden words were chosen.
+        std::optional<QStringList> restLines;
     };
 
     void rebuildDisplayLines(bool keepsHiddenWords, bool opensText);

@@ -3,7 +3,7 @@
 #include "practice/practice_session.h"
 #include "progress/progress_database.h"
 #include "progress/progress_store.h"
-#include "progress/text_fingerprint.h"
+#include "progress/text_reading.h"
 #include "progress/word_numbers.h"
 #include "recite/recitation_json.h"
 #include "recite/recitation_result.h"
@@ -37,13 +37,14 @@ PracticeRecorder::~PracticeRecorder()
 
 PracticeRecorder::EndedSession PracticeRecorder::endSession()
 {
-    EndedSession ended{m_fingerprint, m_title, false};
-    if (m_fingerprint.isEmpty())
-        return ended;
+    if (!m_reading)
+        return {};
+    EndedSession ended{fingerprint(), m_title, false};
     const qint64 now = m_store->now();
     const qint64 duration = std::max<qint64>(0, now - m_startedAt);
     if (m_modes != 0)
-        m_store->recordSession({m_fingerprint, m_startedAt, duration, m_modes, m_highestAmount});
+        m_store->recordSession(
+            {ended.fingerprint, m_startedAt, duration, m_modes, m_highestAmount});
     ended.offersSelfGrade = !m_recited && m_practisedHiding && duration >= selfGradeMinimumMs;
     m_startedAt = now;
     m_modes = 0;
@@ -56,8 +57,8 @@ PracticeRecorder::EndedSession PracticeRecorder::endSession()
 
 void PracticeRecorder::onTextShown(const QString &title, const QString &text)
 {
-    const QByteArray fingerprint = TextFingerprint::of(text);
-    if (fingerprint == m_fingerprint) {
+    // The same text (the same fingerprint) goes on with its session.
+    if (m_reading && m_reading->text() == text) {
         m_title = title;
         return;
     }
@@ -65,25 +66,34 @@ void PracticeRecorder::onTextShown(const QString &title, const QString &text)
     if (ended.offersSelfGrade)
         emit selfGradeOffered(ended.fingerprint, ended.title);
 
-    m_fingerprint = fingerprint;
     m_title = title;
-    m_words = TextWords::fromText(text);
+    m_reading = m_store->noteText(title, text);
     m_mappedLines.clear();
     m_mappedWords.clear();
-    m_store->noteText(title, text);
     m_weights.clear();
     m_weightsLoaded = false;
     m_startedAt = m_store->now();
+    // The first render starts at the raised amount: that waits for the reading.
     if (m_raiseAmount) {
-        if (const TextProgress *progress = m_store->progressOf(fingerprint);
+        if (const TextProgress *progress = m_store->progressOf(fingerprint());
             progress && progress->raisedAmount > 0)
             m_session->engine().state().setAmount(progress->raisedAmount);
     }
 }
 
+const QByteArray &PracticeRecorder::fingerprint() const
+{
+    return m_reading->fingerprint();
+}
+
+const TextWords &PracticeRecorder::words() const
+{
+    return m_reading->words();
+}
+
 void PracticeRecorder::noteUse()
 {
-    if (m_fingerprint.isEmpty())
+    if (!m_reading)
         return;
     const PracticeState &state = m_session->engine().state();
     const int index = Modes::indexOf(state.activeMode());
@@ -100,7 +110,7 @@ const QList<int> &PracticeRecorder::entryWords(const QStringList &displayLines)
     // The display lines share their data while the layout stands, so this is cheap to compare.
     if (!(displayLines == m_mappedLines) || m_mappedWords.isEmpty()) {
         m_mappedLines = displayLines;
-        m_mappedWords = WordNumbers::ofWordList(m_words, displayLines);
+        m_mappedWords = WordNumbers::ofWordList(words(), displayLines);
     }
     return m_mappedWords;
 }
@@ -111,8 +121,8 @@ QList<double> &PracticeRecorder::weights()
     // for the file.
     if (!m_weightsLoaded) {
         m_weightsLoaded = true;
-        m_weights = m_store->history(m_fingerprint).wordWeights;
-        m_weights.resize(m_words.size(), 0.0);
+        m_weights = m_store->history(fingerprint()).wordWeights;
+        m_weights.resize(words().size(), 0.0);
     }
     return m_weights;
 }
@@ -132,7 +142,7 @@ QList<double> PracticeRecorder::entryWeights(const QStringList &displayLines)
 
 void PracticeRecorder::recordPeek(PeekKind kind, const QList<qsizetype> &entries)
 {
-    if (m_fingerprint.isEmpty() || m_session->engine().state().activeMode() == Mode::ShowAll)
+    if (!m_reading || m_session->engine().state().activeMode() == Mode::ShowAll)
         return;
     const QList<bool> &mask = m_session->engine().mask();
     const QList<int> &words = entryWords(m_session->engine().displayLines());
@@ -152,7 +162,7 @@ void PracticeRecorder::recordPeek(PeekKind kind, const QList<qsizetype> &entries
         if (word < known.size())
             known[word] += ProgressDatabase::peekWeight;
     }
-    m_store->recordPeek({m_fingerprint, m_store->now(), kind, peeked});
+    m_store->recordPeek({fingerprint(), m_store->now(), kind, peeked});
 }
 
 void PracticeRecorder::onWordsRevealed(const QList<qsizetype> &entries, bool wholeLine)
@@ -173,10 +183,10 @@ void PracticeRecorder::onQuickReveal(bool active)
 
 void PracticeRecorder::recordRecitation(const RecitationResult &result)
 {
-    if (m_fingerprint.isEmpty())
+    if (!m_reading)
         return;
     RecitationRecord record;
-    record.fingerprint = m_fingerprint;
+    record.fingerprint = fingerprint();
     record.at = m_store->now();
     record.score = result.score();
     record.amount = m_session->engine().state().amount();
@@ -189,10 +199,10 @@ void PracticeRecorder::recordRecitation(const RecitationResult &result)
         }
     }
     record.resultJson =
-        QJsonDocument(RecitationJson::toJson(result, m_words)).toJson(QJsonDocument::Compact);
+        QJsonDocument(RecitationJson::toJson(result, words())).toJson(QJsonDocument::Compact);
     m_store->recordRecitation(record);
     m_recited = true;
     if (record.score >= raiseScore)
-        m_store->setRaisedAmount(m_fingerprint,
+        m_store->setRaisedAmount(record.fingerprint,
                                  std::min(record.amount + 1, PracticeState::defaultAmountMaximum));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "progress/progress_records.h"
-#include "recite/text_words.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,14 +9,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class PracticeSession;
 class ProgressStore;
+class TextReading;
+class TextWords;
 struct RecitationResult;
 
 // Writes what happens in a practice session into the progress store: the session of each text
 // (when it ends), every peek at hidden words, the recitations; and gives the engine the weights
 // of the text's weak words for Weak words first. It listens to the session's signals only, so
-// it works the same under any window.
+// it works the same under any window. The text's fingerprint and words are read on the thread
+// pool while the text is laid out; what needs them waits for them.
 class PracticeRecorder final : public QObject
 {
     Q_OBJECT
@@ -45,7 +49,6 @@ public:
     // close); the next one starts now.
     EndedSession endSession();
 
-    QByteArray currentFingerprint() const { return m_fingerprint; }
     // The recitation of the text on screen, at the session's current amount.
     void recordRecitation(const RecitationResult &result);
     // Whether a recitation of 95 % raises the next practice's amount (off by default).
@@ -62,6 +65,8 @@ private:
     void onQuickReveal(bool active);
     void recordPeek(PeekKind kind, const QList<qsizetype> &entries);
     void noteUse();
+    const QByteArray &fingerprint() const;
+    const TextWords &words() const;
     // The stored word of each word-list entry of the display lines, cached per layout.
     const QList<int> &entryWords(const QStringList &displayLines);
     QList<double> entryWeights(const QStringList &displayLines);
@@ -72,9 +77,9 @@ private:
     ProgressStore *m_store = nullptr;
     bool m_raiseAmount = false;
 
-    QByteArray m_fingerprint;
+    // Of the text on screen; none before the first.
+    std::shared_ptr<const TextReading> m_reading;
     QString m_title;
-    TextWords m_words;
     // Per stored word: how weak it is, from the file and this run's peeks; read through
     // weights().
     QList<double> m_weights;

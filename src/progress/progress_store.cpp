@@ -2,6 +2,7 @@
 
 #include "progress/progress_writer.h"
 #include "progress/text_fingerprint.h"
+#include "progress/text_reading.h"
 #include "progress/word_mapping.h"
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
@@ -75,6 +76,7 @@ ProgressStore::ProgressStore(QObject *parent)
 ProgressStore::~ProgressStore()
 {
     // The records held during a background open are written too.
+    settleNote();
     finishOpen();
 }
 
@@ -86,6 +88,7 @@ QString ProgressStore::open(const QString &path)
 
 void ProgressStore::openInBackground(const QString &path, const QList<EncodedText> &texts)
 {
+    settleNote();
     finishOpen();
     m_writer.reset();
     m_progress.clear();
@@ -129,8 +132,10 @@ void ProgressStore::finishOpen()
 {
     if (!m_opening)
         return;
-    // Taken first: what follows records and reads as an open store does.
+    // Taken first: what follows records and reads as an open store does. A text still being
+    // read comes after what the open brings and what was held.
     const std::unique_ptr<Opening> opening = std::move(m_opening);
+    std::shared_ptr<const TextReading> noteReading = std::exchange(m_noteReading, {});
     if (opening->answer.wait_until(opening->deadline) != std::future_status::ready) {
         m_status = Status::NotRecording;
         m_told = true;
@@ -174,7 +179,8 @@ void ProgressStore::finishOpen()
             moveHistory(move.oldText, move.title, move.text);
     }
     for (const auto &[inMemory, write] : opening->held)
-        record(inMemory, write);
+        keep(inMemory, write);
+    m_noteReading = std::move(noteReading);
     emit opened();
 }
 
@@ -254,6 +260,12 @@ void ProgressStore::reportFault(int fault, const QString &damagedCopy, bool copy
 
 void ProgressStore::record(std::function<void()> inMemory, Write write)
 {
+    settleNote();
+    keep(std::move(inMemory), std::move(write));
+}
+
+void ProgressStore::keep(std::function<void()> inMemory, Write write)
+{
     // So many records while the file is still not open: the open is long past its deadline,
     // and ending it lets these go on without being held.
     if (m_opening && std::size_t(m_opening->held.size()) >= maximumHeldRecords)
@@ -280,6 +292,7 @@ TextProgress &ProgressStore::entry(const QByteArray &fingerprint)
 
 const TextProgress *ProgressStore::progressOf(const QByteArray &fingerprint)
 {
+    settleNote();
     finishOpen();
     const auto it = m_progress.constFind(fingerprint);
     return it == m_progress.constEnd() ? nullptr : &it.value();
@@ -287,17 +300,41 @@ const TextProgress *ProgressStore::progressOf(const QByteArray &fingerprint)
 
 const QHash<QByteArray, TextProgress> &ProgressStore::allProgress()
 {
+    settleNote();
     finishOpen();
     return m_progress;
 }
 
-void ProgressStore::noteText(const QString &title, const QString &text)
+std::shared_ptr<const TextReading> ProgressStore::noteText(const QString &title,
+                                                           const QString &text)
 {
-    const QByteArray fingerprint = TextFingerprint::of(text);
-    record([this, fingerprint, title] { entry(fingerprint).title = title; },
-           [fingerprint, title, text](ProgressDatabase &db) {
-               return db.noteText(fingerprint, title, text);
-           });
+    settleNote();
+    // Told from the pool's thread; the store is looked for on the window's.
+    QPointer<ProgressStore> self(this);
+    m_noteReading = std::make_shared<const TextReading>(text, [self] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self)
+                    self->settleNote();
+            },
+            Qt::QueuedConnection);
+    });
+    m_noteTitle = title;
+    return m_noteReading;
+}
+
+void ProgressStore::settleNote()
+{
+    if (!m_noteReading)
+        return;
+    const std::shared_ptr<const TextReading> reading = std::exchange(m_noteReading, {});
+    const QString title = std::exchange(m_noteTitle, {});
+    const QByteArray fingerprint = reading->fingerprint();
+    keep([this, fingerprint, title] { entry(fingerprint).title = title; },
+         [fingerprint, title, text = reading->text()](ProgressDatabase &db) {
+             return db.noteText(fingerprint, title, text);
+         });
 }
 
 void ProgressStore::recordSession(const PracticeSessionRecord &session)
@@ -396,6 +433,7 @@ void ProgressStore::moveHistory(const QString &oldText, const QString &newTitle,
 
 void ProgressStore::adoptChangedTexts(const QList<CollectionText> &texts)
 {
+    settleNote();
     if (status() != Status::Recording)
         return;
     QList<EncodedText> encoded;
@@ -468,6 +506,7 @@ void ProgressStore::forget(const QByteArray &fingerprint)
 
 TextHistory ProgressStore::history(const QByteArray &fingerprint)
 {
+    settleNote();
     finishOpen();
     if (!m_writer || m_status != Status::Recording)
         return {};
@@ -481,6 +520,7 @@ TextHistory ProgressStore::history(const QByteArray &fingerprint)
 
 bool ProgressStore::flush(std::chrono::milliseconds timeout)
 {
+    settleNote();
     finishOpen();
     if (!m_writer)
         return true;

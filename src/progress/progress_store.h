@@ -15,6 +15,7 @@
 #include <memory>
 
 class ProgressWriter;
+class TextReading;
 
 // The practice history of the run: what the browser and the schedule need of every text is
 // kept in memory and changes at once; each record is also queued for a writer thread that
@@ -84,8 +85,10 @@ public:
     const TextProgress *progressOf(const QByteArray &fingerprint);
     const QHash<QByteArray, TextProgress> &allProgress();
 
-    // The text is on screen: it gets a row (with its words, for finding it again).
-    void noteText(const QString &title, const QString &text);
+    // The text is on screen: it gets a row (with its words, for finding it again). The text is
+    // read on the thread pool meanwhile (TextReading, which is returned to share); its row
+    // follows once it is read, and in any case before every later record and question.
+    std::shared_ptr<const TextReading> noteText(const QString &title, const QString &text);
     void recordSession(const PracticeSessionRecord &session);
     void recordPeek(const PeekRecord &peek);
     // The grade comes from the score (Grades::fromScore).
@@ -129,8 +132,13 @@ private:
 
     // Takes the result of the background open and lets the held records follow it.
     void finishOpen();
-    // A record: its change to what is kept in memory and its write, held while opening.
+    // Records the row of the text last noted, waiting for its reading if need be.
+    void settleNote();
+    // A record, behind the noted text's row: its change to what is kept in memory and its
+    // write.
     void record(std::function<void()> inMemory, Write write);
+    // The same in the order it comes: held while opening.
+    void keep(std::function<void()> inMemory, Write write);
     void queue(Write write);
     void reportFault(int fault, const QString &damagedCopy, bool copyFailed);
     QString faultMessage(int fault, const QString &damagedCopy, bool copyFailed) const;
@@ -138,6 +146,9 @@ private:
 
     std::unique_ptr<ProgressWriter> m_writer;
     std::unique_ptr<Opening> m_opening;
+    // The text noted last while it is being read, and its title.
+    std::shared_ptr<const TextReading> m_noteReading;
+    QString m_noteTitle;
     QString m_openProblem;
     QHash<QByteArray, TextProgress> m_progress;
     QString m_path;
