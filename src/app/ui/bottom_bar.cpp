@@ -53,6 +53,8 @@ BottomBar::BottomBar(QWidget *parent)
     setObjectName(Names::bottomBar);
     setFixedHeight(barHeight);
     setAttribute(Qt::WA_NoMousePropagation);
+    // Its gradient fills it, so the panel's ground is not painted beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (int i = 0; i < Modes::count; ++i) {
         const LabelDesign &d = modeDesigns[i];

@@ -30,6 +30,7 @@ public:
     CaptionLabel *weakWordsLabel() const { return m_weakWordsLabel; }
     AmountTrackBar *trackBar() const { return m_trackBar; }
 
+    // Opaque colours: nothing is painted beneath the bar.
     void setGradient(const QColor &top, const QColor &bottom);
 
 signals:

@@ -33,6 +33,7 @@
 #include "speech/recognition_model.h"
 #include "speech/ui/speech_controller.h"
 #include "speech/ui/speech_options_section.h"
+#include "widgets/banded_paint.h"
 #include "widgets/caption_label.h"
 #include "widgets/chrome_palette.h"
 #include "widgets/hint.h"
@@ -46,6 +47,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
@@ -500,27 +502,32 @@ void MainWindow::layoutPass()
     emit layoutPassed();
 }
 
-void MainWindow::paintEvent(QPaintEvent *)
+void MainWindow::paintEvent(QPaintEvent *event)
 {
     // Right after this paint reaches the screen.
     if (m_itemAfterFirstPaint >= 0)
         QTimer::singleShot(0, this, &MainWindow::showTextAfterFirstPaint);
     QPainter painter(this);
     const QImage firstGround = m_firstGround.valid() ? m_firstGround.get() : QImage();
-    if (!m_fullScreen && firstGround.deviceIndependentSize() == QSizeF(size()) &&
-        qFuzzyCompare(firstGround.devicePixelRatio(), devicePixelRatioF()))
-        painter.drawImage(0, 0, firstGround);
-    else
-        m_ground.draw(painter, size(), devicePixelRatioF(),
-                      m_fullScreen ? 0 : cornerDiameter / 2.0);
-
-    // The two frames round the practice panel: black outside, dark grey at right and bottom.
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const bool firstGroundFits = !m_fullScreen &&
+                                 firstGround.deviceIndependentSize() == QSizeF(size()) &&
+                                 qFuzzyCompare(firstGround.devicePixelRatio(), devicePixelRatioF());
     const QRect p = m_panel->geometry();
-    painter.setPen(QPen(QColor(73, 73, 73), 2));
-    painter.drawRect(p.adjusted(0, 0, 1, 1));
-    painter.setPen(QPen(Qt::black, 1));
-    painter.drawRect(p.adjusted(-1, -1, 0, 0));
+    // The region is the frame of ground round the practice panel, which covers the rest.
+    BandedPaint::paint(painter, event->region(), [&] {
+        if (firstGroundFits)
+            painter.drawImage(0, 0, firstGround);
+        else
+            m_ground.draw(painter, size(), devicePixelRatioF(),
+                          m_fullScreen ? 0 : cornerDiameter / 2.0);
+
+        // The two frames round the practice panel: black outside, dark grey at right and bottom.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(73, 73, 73), 2));
+        painter.drawRect(p.adjusted(0, 0, 1, 1));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(p.adjusted(-1, -1, 0, 0));
+    });
 }
 
 void MainWindow::resizeEvent(QResizeEvent *)

@@ -18,6 +18,8 @@ TitleStrip::TitleStrip(QWidget *parent)
     setObjectName(Names::titleStrip);
     setFixedHeight(stripHeight);
     setAttribute(Qt::WA_NoMousePropagation);
+    // It fills itself, so the panel's ground is not painted beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QFont stripFont(u"Courier New"_s);
     stripFont.setPixelSize(11);
     setFont(stripFont);

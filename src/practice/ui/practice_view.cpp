@@ -3,6 +3,7 @@
 #include "practice/format_marks.h"
 #include "practice/line_scrolling.h"
 #include "practice/practice_session.h"
+#include "widgets/banded_paint.h"
 #include "widgets/object_names.h"
 
 #include <QFontMetricsF>
@@ -137,10 +138,11 @@ void PracticeView::paintEvent(QPaintEvent *event)
     const int h = lineHeight();
     painter.fillRect(event->rect(), m_backgroundColor);
     if (!m_picture.isNull()) {
-        // The tiles move with the text, as if the picture lay under the whole document.
-        painter.setBrushOrigin(0, -((qint64(m_topLine) * h) % m_picture.height()));
-        painter.fillRect(event->rect(), QBrush(m_picture));
-        painter.setBrushOrigin(0, 0);
+        BandedPaint::paint(painter, event->rect(), [&] {
+            // The tiles move with the text, as if the picture lay under the whole document.
+            painter.setBrushOrigin(0, -((qint64(m_topLine) * h) % m_picture.height()));
+            painter.fillRect(event->rect(), QBrush(m_picture));
+        });
     }
 
     painter.setFont(font());
@@ -232,19 +234,22 @@ void PracticeView::paintToken(QPainter &painter, const QFontMetricsF &metrics, c
 PracticeView::LaidOutRun &PracticeView::laidOut(const QString &text, const QPainter &painter) const
 {
     const QFont &font = painter.font();
-    if (!(font == m_layoutFont) || painter.layoutDirection() != m_layoutDirection ||
-        m_layouts.size() > layoutCacheLimit) {
-        m_layouts.clear();
+    if (!(font == m_layoutFont)) {
+        for (QHash<QString, LaidOutRun> &layouts : m_layouts)
+            layouts.clear();
         m_layoutFont = font;
-        m_layoutDirection = painter.layoutDirection();
     }
-    LaidOutRun &run = m_layouts[text];
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    QHash<QString, LaidOutRun> &layouts = m_layouts.at(std::size_t(direction));
+    if (layouts.size() > layoutCacheLimit)
+        layouts.clear();
+    LaidOutRun &run = layouts[text];
     if (!run.layout) {
         // One line, never wrapped, in the direction a painter gives its own text.
         run.layout = std::make_shared<QTextLayout>(text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
-        option.setTextDirection(m_layoutDirection);
+        option.setTextDirection(direction);
         run.layout->setTextOption(option);
         run.layout->setCacheEnabled(true);
         run.layout->beginLayout();

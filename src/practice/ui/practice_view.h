@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QFontMetricsF;
@@ -113,6 +114,8 @@ private:
     QColor m_backgroundColor{Qt::white};
     QImage m_picture;
     mutable QFont m_layoutFont;
-    mutable Qt::LayoutDirection m_layoutDirection = Qt::LeftToRight;
-    mutable QHash<QString, LaidOutRun> m_layouts;
+    // One cache for each layout direction (indexed by Qt::LayoutDirection): the window's own
+    // repaint and a render into an image give their painters different ones, and neither
+    // should cost the other its runs.
+    mutable std::array<QHash<QString, LaidOutRun>, 3> m_layouts;
 };
