@@ -169,6 +169,14 @@ void PracticeSession::resumeRendering(int amount)
     setAmount(amount);
 }
 
+void PracticeSession::prepareText(const QString &text)
+{
+    auto prepared = std::make_unique<PreparedLayout>();
+    prepared->key = WrapKey{text, m_font, m_textWidth()};
+    prepared->job = std::make_unique<ParallelLayout::Job>(text, m_font, prepared->key.width, [] {});
+    m_prepared = std::move(prepared);
+}
+
 // --- laying out and rendering ----------------------------------------------------------------
 
 void PracticeSession::setFont(const QFont &font)
@@ -192,9 +200,16 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
         else
             dropped = dropPendingLayout();
     }
+    // A layout prepared for other lines is of no more use.
+    const std::unique_ptr<PreparedLayout> prepared = std::move(m_prepared);
     if (!(key == m_lastWrap)) {
-        if (!((keepsHiddenWords || opensText) &&
-              layOutVisibleFirst(key, dropped.get(), opensText))) {
+        if (prepared && prepared->key == key) {
+            QStringList lines(QString{});
+            lines.append(prepared->job->wait());
+            m_engine.setDisplayLines(std::move(lines));
+            m_lastWrap = key;
+        } else if (!((keepsHiddenWords || opensText) &&
+                     layOutVisibleFirst(key, dropped.get(), opensText))) {
             m_engine.setDisplayLines(
                 ParallelLayout::wrapDisplayLines(key.text, key.font, key.width));
             m_lastWrap = key;
@@ -214,8 +229,13 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     // words are those of a render of the lines before; Weak words first weighs the whole
     // text's display lines.
     const PracticeState &state = m_engine.state();
-    if (!m_viewPlace || key.text.size() < visibleFirstSize || state.renderSuspended() ||
-        state.beginningsFlag() || state.amountMaximum() != PracticeState::defaultAmountMaximum)
+    if (!m_viewPlace || key.text.size() < visibleFirstSize || state.beginningsFlag() ||
+        state.amountMaximum() != PracticeState::defaultAmountMaximum)
+        return false;
+    // While rendering is held nothing is drawn: only a text being opened is laid out first,
+    // with no hidden words chosen, and it is shown as laid out.
+    const bool held = state.renderSuspended();
+    if (held && !opensText)
         return false;
     if (!opensText && (!m_engine.hasRendered() || !m_linesRendered))
         return false;
@@ -274,10 +294,13 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         pending->lineCount = m_engine.displayLines().size();
     }
     pending->restStart = laidOut;
-    if (opensText)
+    if (opensText && !held)
         chooseHiddenWords(*pending);
     m_engine.setDisplayLines(std::move(lines));
     m_pending = std::move(pending);
+    // No render follows to start the rest after the paint.
+    if (held)
+        QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
     return true;
 }
 
@@ -345,7 +368,7 @@ void PracticeSession::finishLayout()
 
 void PracticeSession::customEvent(QEvent *event)
 {
-    if (event->type() == startLaidOut && m_pending && m_pending->rendered && !m_pending->rest) {
+    if (event->type() == startLaidOut && m_pending && !m_pending->rest) {
         if (m_pending->restLines)
             completeLayout();
         else

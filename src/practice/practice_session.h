@@ -103,6 +103,10 @@ public:
     void restoreFrom(const Settings &settings);
     // Ends the hold of the start and renders the restored mode at the restored amount.
     void resumeRendering(int amount);
+    // Starts laying out a text about to be shown, with the font and width as they are, on the
+    // thread pool; showing it then takes those lines. The start's first text is laid out so
+    // while the window paints.
+    void prepareText(const QString &text);
 
     // The mode with exactly the word-list entries hidden that `choose` picks from the display
     // lines, instead of a new choice.
@@ -200,8 +204,9 @@ private:
         QString counter;
         QString quickRevealCounter;
         qsizetype lineCount = 0;
-        qsizetype restStart = 0;                   // where the rest begins in the text
-        std::unique_ptr<ParallelLayout::Job> rest; // started once the start is rendered
+        qsizetype restStart = 0; // where the rest begins in the text
+        // Started once the start is rendered, or painted while rendering is held.
+        std::unique_ptr<ParallelLayout::Job> rest;
         // Or the rest's lines at once, laid out when its hidden words were chosen.
         std::optional<QStringList> restLines;
     };
@@ -234,6 +239,13 @@ private:
     std::function<ViewPlace()> m_viewPlace;
     // The token a font-size change keeps at the top of the view.
     std::optional<qsizetype> m_fontSizeAnchor;
+    // A text's whole layout, prepared for its showing.
+    struct PreparedLayout
+    {
+        WrapKey key;
+        std::unique_ptr<ParallelLayout::Job> job;
+    };
+    std::unique_ptr<PreparedLayout> m_prepared;
     std::unique_ptr<PendingLayout> m_pending;
 
     QFont m_font;

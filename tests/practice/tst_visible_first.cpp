@@ -168,6 +168,9 @@ private slots:
     void opening_showsWhatTheWholePathShows();
     void opening_thenResize_keepsTheOpenedWords_data();
     void opening_thenResize_keepsTheOpenedWords();
+    void openingWhileRenderingIsHeld_laysOutTheStartAndDrawsNothing();
+    void preparedLayout_isTakenForItsFontAndWidthOnly_data();
+    void preparedLayout_isTakenForItsFontAndWidthOnly();
 };
 
 void TestVisibleFirst::start_showsWhatTheWholeLayoutShows_data()
@@ -385,6 +388,72 @@ void TestVisibleFirst::opening_thenResize_keepsTheOpenedWords()
     first.session.selectMode(mode);
     whole.session.selectMode(mode);
     QCOMPARE(shownRows(first.session, 0, lines), shownRows(whole.session, 0, lines));
+}
+
+void TestVisibleFirst::openingWhileRenderingIsHeld_laysOutTheStartAndDrawsNothing()
+{
+    // The start's first text without stored settings: shown as laid out, the rest laid out
+    // after the paint without a render, and the generator left for the first render.
+    Opening whole(false, Mode::CoverText, 5, false, 7, 500);
+    Opening first(true, Mode::CoverText, 5, false, 7, 500);
+    for (Opening *opening : {&whole, &first}) {
+        opening->session.engine().state().setRenderSuspended(true);
+        opening->session.showText(u"Long"_s, longText());
+    }
+    QSignalSpy rendered(&first.session, &PracticeSession::rendered);
+    QVERIFY(first.session.isLayingOut());
+    const QStringList &all = whole.session.engine().displayLines();
+    const QStringList start = first.session.engine().displayLines();
+    QVERIFY(start.size() > first.rows && start.size() < all.size());
+    QCOMPARE(start, all.first(start.size()));
+    QVERIFY(first.session.showsPlainLines());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!first.session.isLayingOut(), BackgroundWait::boundMs);
+    QCOMPARE(rendered.count(), 0);
+    QCOMPARE(first.session.engine().displayLines(), all);
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QVERIFY(first.session.showsPlainLines());
+    const qsizetype lines = all.size();
+    for (Opening *opening : {&whole, &first}) {
+        opening->session.engine().state().setRenderSuspended(false);
+        opening->session.selectMode(Mode::ScrambleWords);
+    }
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+}
+
+void TestVisibleFirst::preparedLayout_isTakenForItsFontAndWidthOnly_data()
+{
+    QTest::addColumn<int>("widthChange");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("as prepared") << 0 << false;
+    QTest::newRow("wider since") << 40 << false;
+    QTest::newRow("bold since") << 0 << true;
+}
+
+void TestVisibleFirst::preparedLayout_isTakenForItsFontAndWidthOnly()
+{
+    QFETCH(int, widthChange);
+    QFETCH(bool, bold);
+    Opening whole(false, Mode::Blanks, 5, false, 3, 500);
+    Opening first(true, Mode::Blanks, 5, false, 3, 500);
+    first.session.prepareText(longText());
+    for (Opening *opening : {&whole, &first}) {
+        opening->width += widthChange;
+        if (bold)
+            opening->session.setBold(true);
+        opening->session.showText(u"Long"_s, longText());
+    }
+    // A layout prepared for other lines is dropped: the start is laid out first as ever.
+    const bool asPrepared = widthChange == 0 && !bold;
+    QCOMPARE(first.session.isLayingOut(), !asPrepared);
+    first.session.finishLayout();
+    const qsizetype lines = whole.session.engine().displayLines().size();
+    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
 }
 
 QTEST_MAIN(TestVisibleFirst)

@@ -244,20 +244,28 @@ void MainWindow::prepareFirstShow()
         m_panel->bottomBar()->setGradient(ChromePalette::grey, ChromePalette::face);
         m_panel->bottomBar()->trackBar()->setBarColor(ChromePalette::silver);
         CollectionStore &collection = m_session.collection();
+        QString deferredText;
         if (!m_practice->isReady() && collection.count() > 0) {
             const qsizetype first = m_session.hasSettingsToApply()
                                         ? m_session.loadedSettings().itemWithin(collection.count())
                                         : 0;
             // A long text's layout would keep the window off the screen.
-            if (collection.text(first).size() >= PracticeSession::visibleFirstSize)
+            if (const QString text = collection.text(first);
+                text.size() >= PracticeSession::visibleFirstSize) {
                 m_itemAfterFirstPaint = first;
-            else
+                deferredText = text;
+            } else {
                 loadItem(0);
+            }
         }
         m_practice->markReady();
         if (m_session.hasSettingsToApply())
             applySettings(m_session.loadedSettings());
         syncOptionLabels();
+        // Rendered whole in the restored mode, it is laid out whole meanwhile with the restored
+        // font and width; shown as laid out, its start is laid out first when it comes.
+        if (m_amountAfterFirstPaint)
+            m_practice->prepareText(deferredText);
     });
 }
 
