@@ -137,19 +137,6 @@ private:
     WidthCache::Table m_measured;
 };
 
-// A font of its own for a thread of the pool, with every attribute of the given one: copies of
-// one font share a private part whose engine cache belongs to one thread at a time. A size set
-// anew is what makes the copy's own.
-QFont ownCopy(const QFont &font)
-{
-    QFont copy(font);
-    if (font.pixelSize() > 0)
-        copy.setPixelSize(font.pixelSize());
-    else
-        copy.setPointSizeF(font.pointSizeF());
-    return copy;
-}
-
 // Cuts right after a line feed near each share of the text, so that every piece starts a
 // paragraph and a CR LF pair stays together.
 std::vector<QStringView> cutIntoPieces(QStringView all, int pieces)
@@ -196,7 +183,7 @@ std::size_t forEachPiece(QStringView text, const QFont &font, qreal width, int p
     const std::vector<QStringView> parts = cutIntoPieces(text, pieces);
     std::vector<QFont> fonts;
     for (std::size_t i = 0; i < parts.size(); ++i)
-        fonts.push_back(i == 0 ? font : ownCopy(font));
+        fonts.push_back(i == 0 ? font : WidthCache::ownCopy(font));
     std::vector<std::unique_ptr<PieceLayout>> layouts(parts.size());
     QSemaphore done;
     QThreadPool *pool = QThreadPool::globalInstance();
@@ -293,7 +280,7 @@ ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::func
     for (std::size_t i = 0; i < parts.size(); ++i) {
         // Made here: a copy of the caller's font must not be made on another thread.
         QThreadPool::globalInstance()->start(
-            [shared = m_state, i, width, part = parts[i], own = ownCopy(font)] {
+            [shared = m_state, i, width, part = parts[i], own = WidthCache::ownCopy(font)] {
                 State &state = *shared;
                 {
                     PieceLayout layout(own, *state.cache, width);

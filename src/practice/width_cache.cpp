@@ -5,7 +5,11 @@
 #include <QFontMetricsF>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThreadPool>
 
+#include <array>
+#include <atomic>
+#include <latch>
 #include <vector>
 
 namespace {
@@ -39,20 +43,87 @@ Registry &registry()
 
 } // namespace
 
+// Which characters have the font's fixed pitch, measured once by whichever thread comes first:
+// the pool's task, or a look-up that finds the task not yet begun.
+class WidthCache::PitchTable
+{
+public:
+    // The characters below this whose advance is the fixed pitch.
+    static constexpr char16_t tableEnd = 0x2060;
+
+    // The font is made on the cache's thread; only the thread that fills the table uses it.
+    PitchTable(const QFont &font, qreal pitch)
+        : m_font(WidthCache::ownCopy(font))
+        , m_pitch(pitch)
+    {}
+
+    // Fills the table unless another thread has begun to.
+    void fillUnlessBegun()
+    {
+        bool expected = false;
+        if (!m_begun.compare_exchange_strong(expected, true))
+            return;
+        const QFontMetricsF metrics(m_font);
+        for (char16_t c = 0; c < tableEnd; ++c) {
+            // A character the font lacks comes from another font, of another pitch.
+            m_pitched[c] = mayBePitched(c) && metrics.inFont(QChar(c)) &&
+                           metrics.horizontalAdvance(QChar(c)) == m_pitch;
+        }
+        m_done.count_down();
+    }
+
+    // Keeps the table from being begun, or waits until it is full.
+    void stopOrWait()
+    {
+        bool expected = false;
+        if (!m_begun.compare_exchange_strong(expected, true))
+            m_done.wait();
+    }
+
+    bool isPitched(char16_t c)
+    {
+        if (!m_done.try_wait()) {
+            fillUnlessBegun();
+            m_done.wait();
+        }
+        return m_pitched[c];
+    }
+
+private:
+    QFont m_font;
+    qreal m_pitch;
+    std::atomic<bool> m_begun{false};
+    std::latch m_done{1};
+    std::array<bool, tableEnd> m_pitched{};
+};
+
 WidthCache::WidthCache(const QFont &font)
     : m_font(font)
 {
     if (!QFontInfo(font).fixedPitch())
         return;
-    const QFontMetricsF metrics(font);
-    m_pitch = metrics.horizontalAdvance(QChar(u'x'));
+    m_pitch = QFontMetricsF(font).horizontalAdvance(QChar(u'x'));
     if (m_pitch <= 0)
         return;
-    for (char16_t c = 0; c < tableEnd; ++c) {
-        // A character the font lacks comes from another font, of another pitch.
-        m_pitched[c] = mayBePitched(c) && metrics.inFont(QChar(c)) &&
-                       metrics.horizontalAdvance(QChar(c)) == m_pitch;
-    }
+    m_pitched = std::make_shared<PitchTable>(font, m_pitch);
+    QThreadPool::globalInstance()->start([table = m_pitched] { table->fillUnlessBegun(); });
+}
+
+QFont WidthCache::ownCopy(const QFont &font)
+{
+    QFont copy(font);
+    if (font.pixelSize() > 0)
+        copy.setPixelSize(font.pixelSize());
+    else
+        copy.setPointSizeF(font.pointSizeF());
+    return copy;
+}
+
+WidthCache::~WidthCache()
+{
+    // No font is used on the pool once the cache is gone: the application may be ending.
+    if (m_pitched)
+        m_pitched->stopOrWait();
 }
 
 std::shared_ptr<WidthCache> WidthCache::forFont(const QFont &font)
@@ -83,10 +154,10 @@ void WidthCache::dropAll()
 
 std::optional<qreal> WidthCache::fixedPitchAdvance(QStringView text) const
 {
-    if (m_pitch <= 0)
+    if (!m_pitched)
         return std::nullopt;
     for (QChar c : text) {
-        if (c.unicode() >= tableEnd || !m_pitched[c.unicode()])
+        if (c.unicode() >= PitchTable::tableEnd || !m_pitched->isPitched(c.unicode()))
             return std::nullopt;
     }
     return m_pitch * qreal(text.size());

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <array>
 #include <memory>
 #include <optional>
 
@@ -16,14 +15,23 @@ class QFontMetricsF;
 // The advances of the texts measured in one font, shared by the quick layout's threads and the
 // render, and kept for the last few fonts used, so that going back to a font size measures
 // nothing anew. In a fixed-pitch font a text of characters that all have the font's one advance
-// is not looked up at all: its advance is the character count times that advance.
+// is not looked up at all: its advance is the character count times that advance. Which
+// characters have that advance is measured on the thread pool, since the hinted glyphs of a
+// few hundred characters take milliseconds that the start would otherwise wait for; the first
+// look-up waits for it, or measures itself when no pool thread has begun.
 class WidthCache
 {
 public:
     explicit WidthCache(const QFont &font);
+    ~WidthCache();
+    Q_DISABLE_COPY_MOVE(WidthCache)
 
     // The cache of the font, made when first asked for. Thread-safe.
     static std::shared_ptr<WidthCache> forFont(const QFont &font);
+    // A font of its own for a thread of the pool, with every attribute of the given one: copies
+    // of one font share a private part whose engine cache belongs to one thread at a time. A
+    // size set anew is what makes the copy's own.
+    static QFont ownCopy(const QFont &font);
     // Forgets every font's widths (benchmarks measure a font met for the first time).
     static void dropAll();
 
@@ -35,6 +43,7 @@ public:
     const QFont &font() const { return m_font; }
 
     // The advance by character count, when the shortcut is exact for every character.
+    // Thread-safe.
     std::optional<qreal> fixedPitchAdvance(QStringView text) const;
 
     // The advance of the text, measured with the caller's metrics of this font when it is not
@@ -79,12 +88,12 @@ public:
     void merge(const Table &measured);
 
 private:
-    // The characters below this whose advance is the fixed pitch.
-    static constexpr char16_t tableEnd = 0x2060;
+    class PitchTable;
 
     QFont m_font;
     qreal m_pitch = 0;
-    std::array<bool, tableEnd> m_pitched{};
+    // Shared with the pool's task, which may outlive the cache.
+    std::shared_ptr<PitchTable> m_pitched;
     mutable QReadWriteLock m_lock;
     Table m_table;
 };

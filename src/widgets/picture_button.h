@@ -2,14 +2,19 @@
 
 #include "widgets/chrome_button.h"
 
+#include <QImage>
 #include <QPixmap>
 
-class QSvgRenderer;
+#include <future>
 
 // One of the window's picture buttons: an SVG drawn at its own size, so that it stays crisp at
 // any screen scale, with the hand pointer. The pictures that act on a click use clicked(); the
 // ones that act while a mouse button is down use mouseDown() and mouseUp(). A passive picture
 // (the title, the resize grip) lets presses through to the window beneath it.
+//
+// The picture is drawn once per size and screen scale. The first is drawn on a thread of its
+// own from the moment the button is made, at the scale of the screen it starts on, so that the
+// window's first paint only copies it.
 class PictureButton final : public ChromeButton
 {
     Q_OBJECT
@@ -24,7 +29,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QSvgRenderer *m_renderer = nullptr;
-    QPixmap m_cache;
+    QString m_svgPath;
     QSize m_size;
+    // Its destructor waits for the thread, which must not outlive the application.
+    std::future<QImage> m_firstPicture;
+    QPixmap m_cache;
 };

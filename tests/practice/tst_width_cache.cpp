@@ -4,7 +4,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
+
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +23,7 @@ class TstWidthCache : public QObject
 private slots:
     void fixedPitch_matchesShaping_data();
     void fixedPitch_matchesShaping();
+    void fixedPitch_answersWhileThePoolIsBusy();
     void proportionalFont_isShaped();
     void layoutWidths_areTheRendersWidths();
     void fontsMetBefore_keepTheirWidths();
@@ -69,6 +75,38 @@ void TstWidthCache::fixedPitch_matchesShaping()
     for (const QString &text : {u"e\u0301"_s, u"soft\u00ADhyphen"_s, u"tab\there"_s,
                                 u"\U0001F600"_s, u"नमस"_s, u"日本"_s})
         QVERIFY2(!cache.fixedPitchAdvance(text), qPrintable(text));
+}
+
+// The characters of the pitch are measured on the pool; with every pool thread taken, the
+// threads that ask measure them themselves instead of waiting for a pool thread, and all of them
+// get what a cache measured alone gives.
+void TstWidthCache::fixedPitch_answersWhileThePoolIsBusy()
+{
+    QFont font(u"Courier New"_s);
+    font.setPointSize(11);
+    const QString text = u"Quiet river, naïve élan — whispered"_s;
+    const std::optional<qreal> alone = WidthCache(font).fixedPitchAdvance(text);
+    QVERIFY(alone);
+
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore release;
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i)
+        pool->start([&release] { release.acquire(); });
+    {
+        const WidthCache cache(font);
+        std::vector<std::optional<qreal>> answers(4);
+        std::vector<std::thread> askers;
+        for (std::size_t i = 1; i < answers.size(); ++i)
+            askers.emplace_back([&, i] { answers[i] = cache.fixedPitchAdvance(text); });
+        answers[0] = cache.fixedPitchAdvance(text);
+        for (std::thread &asker : askers)
+            asker.join();
+        for (const std::optional<qreal> &answer : answers)
+            QCOMPARE(answer, alone);
+    }
+    release.release(threads);
+    pool->waitForDone();
 }
 
 void TstWidthCache::proportionalFont_isShaped()

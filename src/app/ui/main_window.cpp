@@ -386,8 +386,11 @@ bool MainWindow::isOverlayVisible(Overlay kind) const
 
 void MainWindow::showOverlay(Overlay kind)
 {
+    // The help and the editor are made when they are first shown.
     if (kind == Overlay::Help && !overlay(kind))
         helpPanel();
+    if (kind == Overlay::Editor && !overlay(kind))
+        m_collectionPanels->editor();
     QWidget *panel = overlay(kind);
     if (!panel)
         return;
@@ -865,7 +868,8 @@ void MainWindow::attachCollectionPanels()
 {
     m_collectionPanels = new CollectionPanels(m_session.collection(), this, m_panel, this);
     setOverlay(Overlay::Collection, m_collectionPanels->browser());
-    setOverlay(Overlay::Editor, m_collectionPanels->editor());
+    connect(m_collectionPanels, &CollectionPanels::editorMade, this,
+            [this](TextEditor *editor) { setOverlay(Overlay::Editor, editor); });
     m_collectionPanels->refill();
     connect(m_collectionPanels, &CollectionPanels::textLoaded, this, &MainWindow::loadText);
     connect(m_collectionPanels, &CollectionPanels::panelOpening, this, [this] {

@@ -58,8 +58,6 @@ CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWid
     m_browser = new CollectionBrowser(window);
     m_browser->setModel(m_model);
     m_browser->hide();
-    m_editor = new TextEditor(window);
-    m_editor->hide();
     followPracticePanel();
     practicePanel->installEventFilter(this);
 
@@ -68,8 +66,19 @@ CollectionPanels::CollectionPanels(CollectionStore &store, QWidget *window, QWid
     connect(m_browser, &CollectionBrowser::deleteRequested, this,
             &CollectionPanels::deleteSelected);
     connect(m_browser, &CollectionBrowser::saveRequested, this, &CollectionPanels::saveSelected);
-    connect(m_editor, &TextEditor::accepted, this, &CollectionPanels::acceptEdit);
-    connect(m_editor, &TextEditor::cancelled, this, &CollectionPanels::cancelEdit);
+}
+
+TextEditor *CollectionPanels::editor()
+{
+    if (!m_editor) {
+        m_editor = new TextEditor(m_window);
+        m_editor->hide();
+        followPracticePanel();
+        connect(m_editor, &TextEditor::accepted, this, &CollectionPanels::acceptEdit);
+        connect(m_editor, &TextEditor::cancelled, this, &CollectionPanels::cancelEdit);
+        emit editorMade(m_editor);
+    }
+    return m_editor;
 }
 
 bool CollectionPanels::isBrowserOpen() const
@@ -79,7 +88,7 @@ bool CollectionPanels::isBrowserOpen() const
 
 bool CollectionPanels::isEditorOpen() const
 {
-    return m_editor->isVisible();
+    return m_editor && m_editor->isVisible();
 }
 
 int CollectionPanels::currentItem() const
@@ -143,27 +152,29 @@ void CollectionPanels::addFromClipboard()
 void CollectionPanels::addText(const QString &text)
 {
     emit panelOpening();
-    m_editor->setMode(TextEditor::Mode::AddNew);
-    m_editor->pasteOverAll(text);
-    m_editor->setTitleText(TitleRules::untitled());
+    TextEditor *textEditor = editor();
+    textEditor->setMode(TextEditor::Mode::AddNew);
+    textEditor->pasteOverAll(text);
+    textEditor->setTitleText(TitleRules::untitled());
     showEditor();
 }
 
 void CollectionPanels::editCurrent()
 {
     emit panelOpening();
-    m_editor->setMode(TextEditor::Mode::EditCurrent);
+    TextEditor *textEditor = editor();
+    textEditor->setMode(TextEditor::Mode::EditCurrent);
     m_editPosition = m_browser->currentItem();
     m_store.select(m_editPosition);
     // An empty collection opens an empty text; Accept then adds it.
-    m_editor->setTitleText(m_store.title(m_editPosition));
-    m_editor->setText(m_store.text(m_editPosition));
+    textEditor->setTitleText(m_store.title(m_editPosition));
+    textEditor->setText(m_store.text(m_editPosition));
     showEditor();
 }
 
 void CollectionPanels::acceptEdit()
 {
-    m_editor->hide();
+    editor()->hide();
     const QString title = TitleRules::storedTitle(m_editor->titleText());
     // The editor shows the title as it is stored.
     if (title != m_editor->titleText())
@@ -205,7 +216,7 @@ bool CollectionPanels::hasUnacceptedText() const
 
 void CollectionPanels::cancelEdit()
 {
-    m_editor->hide();
+    editor()->hide();
     if (isBrowserOpen())
         m_browser->list()->setFocus();
 }
@@ -259,7 +270,8 @@ void CollectionPanels::followPracticePanel()
 {
     const QRect area(m_practicePanel->mapTo(m_window, QPoint(0, 0)), m_practicePanel->size());
     m_browser->setGeometry(area);
-    m_editor->setGeometry(area);
+    if (m_editor)
+        m_editor->setGeometry(area);
 }
 
 void CollectionPanels::showEditor()

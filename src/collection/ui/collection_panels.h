@@ -15,7 +15,8 @@ struct DialogMessage;
 // and following its size, and the commands that join them to the collection: open the browser,
 // load the current item, add a text from the clipboard, edit the current text, accept, and
 // delete the selected texts. A failed save is told to the user; the change stays in the
-// collection in memory and the next save writes it.
+// collection in memory and the next save writes it. The editor is made when it is first needed,
+// so that the window's start does not build it.
 class CollectionPanels final : public QObject
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ public:
     const CollectionStore &store() const { return m_store; }
     // The browser's rows; another part of the program may put a text beside each title.
     CollectionListModel *listModel() const { return m_model; }
-    TextEditor *editor() const { return m_editor; }
+    // Made when first asked for: it stays hidden until a text is added or edited.
+    TextEditor *editor();
 
     bool isBrowserOpen() const;
     bool isEditorOpen() const;
@@ -67,6 +69,8 @@ signals:
     void saveAsFilesRequested(const QList<int> &positions);
     // A panel is about to cover the practice panel: the help and options panels should go.
     void panelOpening();
+    // The editor has been made, hidden, over the practice panel.
+    void editorMade(TextEditor *editor);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -33,17 +33,24 @@ SpeechController::SpeechController(PracticeView *view, Practice practice,
     , m_preferences(preferencesPath)
 {
     m_speechOptions = SpeechOptions::load(m_preferences);
-    m_strip = new RehearsalStrip(view);
-    m_strip->hide();
-    RehearsalOptions stored;
-    stored.backwards = m_preferences.value(backwardsKey, false).toBool();
-    stored.chunkSize = m_preferences.value(chunkKey, 1).toInt();
-    stored.readCueAloud = m_preferences.value(readCueKey, false).toBool();
-    m_strip->setOptions(stored, m_preferences.value(fromTopKey, true).toBool());
-    connect(m_strip, &RehearsalStrip::optionsChanged, this, [this] {
-        storeRunOptions();
-        beginRun();
-    });
+}
+
+RehearsalStrip *SpeechController::strip()
+{
+    if (!m_strip) {
+        m_strip = new RehearsalStrip(m_view);
+        m_strip->hide();
+        RehearsalOptions stored;
+        stored.backwards = m_preferences.value(backwardsKey, false).toBool();
+        stored.chunkSize = m_preferences.value(chunkKey, 1).toInt();
+        stored.readCueAloud = m_preferences.value(readCueKey, false).toBool();
+        m_strip->setOptions(stored, m_preferences.value(fromTopKey, true).toBool());
+        connect(m_strip, &RehearsalStrip::optionsChanged, this, [this] {
+            storeRunOptions();
+            beginRun();
+        });
+    }
+    return m_strip;
 }
 
 SpeechController::~SpeechController()
@@ -104,9 +111,9 @@ void SpeechController::ensureSessions()
     m_rehearsal = std::make_unique<RehearsalSession>(voice);
     connect(m_rehearsal.get(), &RehearsalSession::changed, this, &SpeechController::showRehearsal);
     connect(m_rehearsal.get(), &RehearsalSession::speechFailed, this, [this](const QString &why) {
-        m_strip->showNote(tr("silent: %1").arg(why));
+        strip()->showNote(tr("silent: %1").arg(why));
         if (m_rehearsal->isRunning())
-            m_strip->showStep(m_rehearsal->run());
+            strip()->showStep(m_rehearsal->run());
     });
     connect(m_rehearsal.get(), &RehearsalSession::lineMarked, this,
             [this](int line, bool known) { emit lineMarked(m_text, line, known); });
@@ -132,7 +139,7 @@ bool SpeechController::isListening() const
 
 bool SpeechController::isRehearsing() const
 {
-    return m_strip->isVisible();
+    return m_strip && m_strip->isVisible();
 }
 
 void SpeechController::reportOnce(const QString &message)
@@ -184,7 +191,7 @@ void SpeechController::startRehearsal()
     m_text = m_practice.text();
     m_lineMap = LineMap(m_text, m_practice.displayLines());
     m_rehearsal->setText(textLines());
-    m_strip->setRoles(m_rehearsal->script().roles());
+    strip()->setRoles(m_rehearsal->script().roles());
     m_runTopLine = topTextLine();
     beginRun();
 }
@@ -193,18 +200,18 @@ void SpeechController::beginRun()
 {
     if (!m_rehearsal)
         return;
-    m_strip->showNote(QString());
-    if (!m_rehearsal->start(m_strip->options(m_runTopLine))) {
+    strip()->showNote(QString());
+    if (!m_rehearsal->start(strip()->options(m_runTopLine))) {
         const bool wasShown = isRehearsing();
-        m_strip->hide();
+        strip()->hide();
         if (wasShown)
             restorePractice();
         if (m_reporter)
             m_reporter(tr("There is nothing to rehearse."));
         return;
     }
-    m_strip->pin();
-    m_strip->show();
+    strip()->pin();
+    strip()->show();
     showRehearsal();
 }
 
@@ -212,7 +219,7 @@ void SpeechController::closeRehearsal()
 {
     if (!m_rehearsal || !isRehearsing())
         return;
-    m_strip->hide();
+    strip()->hide();
     m_rehearsal->close();
     restorePractice();
 }
@@ -243,7 +250,7 @@ void SpeechController::showRehearsal()
             numbers.append(m_lineMap.firstDisplayLine(line) + 1);
         }
         m_view->setMarkedLines(marked);
-        m_strip->showEnd(run, numbers);
+        strip()->showEnd(run, numbers);
         return;
     }
     SeededRandomSource random(gapSeed);
@@ -263,16 +270,16 @@ void SpeechController::showRehearsal()
         qMax(1, m_view->linesThatFit() - (RehearsalStrip::stripHeight + m_view->lineHeight() - 1) /
                                              qMax(1, m_view->lineHeight()));
     m_view->setTopLine(marked.isEmpty() ? 0 : qMax(0, marked.last() - room + 1));
-    m_strip->showStep(run);
+    strip()->showStep(run);
 }
 
 void SpeechController::storeRunOptions()
 {
-    const RehearsalOptions options = m_strip->options(0);
+    const RehearsalOptions options = strip()->options(0);
     m_preferences.setValue(backwardsKey, options.backwards);
     m_preferences.setValue(chunkKey, options.chunkSize);
     m_preferences.setValue(readCueKey, options.readCueAloud);
-    m_preferences.setValue(fromTopKey, m_strip->fromTopLine());
+    m_preferences.setValue(fromTopKey, strip()->fromTopLine());
     m_preferences.save();
 }
 
@@ -309,7 +316,7 @@ void SpeechController::practiceRendered()
         if (isListening())
             m_listen->stop();
         if (isRehearsing()) {
-            m_strip->hide();
+            strip()->hide();
             m_rehearsal->close();
         }
         return;

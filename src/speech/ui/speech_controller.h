@@ -63,7 +63,8 @@ public:
 
     bool isListening() const;
     bool isRehearsing() const;
-    RehearsalStrip *strip() const { return m_strip; }
+    // The strip of a run, made at the first run.
+    RehearsalStrip *strip();
     RehearsalSession *rehearsal() { return m_rehearsal.get(); }
     ListenSession *listening() { return m_listen.get(); }
 

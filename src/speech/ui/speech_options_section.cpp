@@ -16,7 +16,18 @@ SpeechOptionsSection::SpeechOptionsSection(QWidget *parent)
     : AttachedSection(sectionHeight, parent)
 {
     setObjectName(Names::optionsSection);
+}
 
+void SpeechOptionsSection::setVisible(bool visible)
+{
+    // Before the section shows, so that its controls show with it.
+    if (visible && !m_language)
+        buildControls();
+    AttachedSection::setVisible(visible);
+}
+
+void SpeechOptionsSection::buildControls()
+{
     m_language = new QComboBox(this);
     m_language->setObjectName(Names::language);
     m_voice = new QComboBox(this);

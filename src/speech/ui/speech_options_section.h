@@ -7,8 +7,8 @@ class QComboBox;
 class QSpinBox;
 
 // The speech options under the display options panel: the language, its voice and the rate.
-// It is shown, placed and hidden with that panel, which keeps its own size. The lists come from
-// the synthesiser when the section is first shown, not at start.
+// It is shown, placed and hidden with that panel, which keeps its own size. Its controls are
+// made, and the lists come from the synthesiser, when the section is first shown, not at start.
 class SpeechOptionsSection final : public AttachedSection
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
     void setOptions(const SpeechOptions &options);
     SpeechOptions options() const { return m_options; }
 
+    void setVisible(bool visible) override;
+
 signals:
     void optionsChanged(const SpeechOptions &options);
 
@@ -29,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildControls();
     void fillLists();
     void selectCurrent();
     void readControls();
