@@ -1,6 +1,7 @@
 #include "progress/progress_store.h"
 #include "progress/progress_writer.h"
 #include "progress/text_fingerprint.h"
+#include "progress/text_reading.h"
 #include "progress/word_numbers.h"
 #include "recite/text_words.h"
 #include "storage/utf8_codec.h"
@@ -302,6 +303,36 @@ private slots:
             QCOMPARE(query.value(0).toInt(), recorded);
         }
         QSqlDatabase::removeDatabase(reader);
+    }
+
+    // A noted text is read on the thread pool; its row still comes before whatever is recorded
+    // or asked after it, and is written even when nothing asks.
+    void notedText_keepsItsPlaceWhileRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"progress.db"_s);
+        const QString other = u"Whose woods these are I think I know."_s;
+        {
+            ProgressStore store;
+            QCOMPARE(store.open(path), QString());
+            const std::shared_ptr<const TextReading> reading = store.noteText(u"Woods"_s, poem);
+            QCOMPARE(reading->fingerprint(), TextFingerprint::of(poem));
+            QCOMPARE(reading->words().size(), TextWords::fromText(poem).size());
+            // Forgotten before anything waited for the reading: the row must not come back.
+            store.noteText(u"Other"_s, other);
+            store.forget(TextFingerprint::of(other));
+            QVERIFY(store.progressOf(TextFingerprint::of(other)) == nullptr);
+            store.noteText(u"Other"_s, other);
+        }
+        ProgressStore again;
+        QCOMPARE(again.open(path), QString());
+        QCOMPARE(again.progressOf(TextFingerprint::of(poem))->title, u"Woods"_s);
+        // Noted last with no question after it.
+        QVERIFY(again.progressOf(TextFingerprint::of(other)));
+        again.noteText(u"Woods again"_s, poem);
+        again.forget(TextFingerprint::of(poem));
+        QVERIFY(again.flush());
+        QVERIFY(again.progressOf(TextFingerprint::of(poem)) == nullptr);
     }
 
     void forgetRemovesOneText()
