@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,7 @@ public:
     }
 
     const WidthCache::Table &measured() const { return m_measured; }
+    WidthCache::Table takeMeasured() { return std::exchange(m_measured, {}); }
 
 private:
     // A paragraph that plainly fits goes to `fits` as its one line, any other to `cut`.
@@ -158,50 +160,82 @@ std::vector<QStringView> cutIntoPieces(QStringView all, int pieces)
     return parts;
 }
 
-int piecesFor(int pieces)
+int threadsFor(int threads)
 {
-    return pieces > 0 ? pieces
-                      : qBound(1, QThread::idealThreadCount(), ParallelLayout::maximumPieces);
+    return threads > 0 ? threads
+                       : qBound(1, QThread::idealThreadCount(), ParallelLayout::maximumThreads);
 }
 
-// Runs `work(layout, piece, i)` over the text's pieces, the first on the calling thread and the
-// others on the program's thread pool, and merges what they measured into the font's cache.
-// The pool keeps its threads for a while, and with them the font engines each thread builds
-// up: a resize need not load the font again.
-template<typename Work>
-std::size_t forEachPiece(QStringView text, const QFont &font, qreal width, int pieces, Work work)
+// A text laid out on several threads is cut into this many pieces a thread, which the threads
+// take in turn: a pool thread that the machine runs late holds up no more than a small piece,
+// and the calling thread does what the others have not started.
+constexpr int piecesPerThread = 4;
+
+// What the threads of one layout share. A pool thread that starts once every piece is taken
+// touches nothing else, so the caller need not wait for it.
+struct PieceQueue
 {
-    pieces = piecesFor(pieces);
+    std::atomic<std::size_t> next = 0;
+    std::size_t count = 0;
+    QSemaphore finished; // once for each piece laid out
+    QMutex lock;
+    std::vector<WidthCache::Table> measured; // under the lock
+};
+
+// Runs `work(layout, piece, i)` over the text's pieces on the calling thread and the program's
+// thread pool, and merges what they measured into the font's cache. The pool keeps its threads
+// for a while, and with them the font engines each thread builds up: a resize need not load
+// the font again. Gives the number of pieces, at most threadsFor(threads) * piecesPerThread.
+template<typename Work>
+std::size_t forEachPiece(QStringView text, const QFont &font, qreal width, int threads, Work work)
+{
+    threads = threadsFor(threads);
     const std::shared_ptr<WidthCache> cache = WidthCache::forFont(font);
-    if (pieces == 1 || text.size() < ParallelLayout::minimumParallelSize) {
+    if (threads == 1 || text.size() < ParallelLayout::minimumParallelSize) {
         PieceLayout piece(font, *cache, width);
         work(piece, text, std::size_t(0));
         cache->merge(piece.measured());
         return 1;
     }
 
-    const std::vector<QStringView> parts = cutIntoPieces(text, pieces);
-    std::vector<QFont> fonts;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        fonts.push_back(i == 0 ? font : WidthCache::ownCopy(font));
-    std::vector<std::unique_ptr<PieceLayout>> layouts(parts.size());
-    QSemaphore done;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        pool->start([&, i] {
-            layouts[i] = std::make_unique<PieceLayout>(fonts[i], *cache, width);
-            work(*layouts[i], parts[i], i);
-            done.release();
-        });
+    const std::vector<QStringView> parts = cutIntoPieces(text, threads * piecesPerThread);
+    const auto queue = std::make_shared<PieceQueue>();
+    queue->count = parts.size();
+    for (int t = 1; t < threads; ++t) {
+        // The font is copied here: a copy of the caller's font must not be made on another
+        // thread. `parts` and `work` are only used for a piece taken, which the caller waits for.
+        QThreadPool::globalInstance()->start(
+            [queue, cache, width, own = WidthCache::ownCopy(font), &parts, &work] {
+                std::optional<PieceLayout> layout;
+                for (std::size_t i = queue->next++; i < queue->count; i = queue->next++) {
+                    if (!layout)
+                        layout.emplace(own, *cache, width);
+                    work(*layout, parts[i], i);
+                    {
+                        const QMutexLocker locker(&queue->lock);
+                        queue->measured.push_back(layout->takeMeasured());
+                    }
+                    queue->finished.release();
+                }
+            });
     }
-    if (!parts.empty()) {
-        layouts[0] = std::make_unique<PieceLayout>(fonts[0], *cache, width);
-        work(*layouts[0], parts.front(), std::size_t(0));
-        done.acquire(int(parts.size()) - 1);
+    PieceLayout layout(font, *cache, width);
+    for (std::size_t i = queue->next++; i < queue->count; i = queue->next++) {
+        work(layout, parts[i], i);
+        queue->finished.release();
     }
-    for (const auto &layout : layouts)
-        cache->merge(layout->measured());
+    queue->finished.acquire(int(queue->count));
+    cache->merge(layout.measured());
+    const QMutexLocker locker(&queue->lock);
+    for (const WidthCache::Table &measured : queue->measured)
+        cache->merge(measured);
     return parts.size();
+}
+
+// The most pieces forEachPiece() cuts a text into.
+std::size_t mostPieces(int threads)
+{
+    return std::size_t(threadsFor(threads) * piecesPerThread);
 }
 
 // The lines of the first `used` pieces joined in order behind `lines`.
@@ -218,10 +252,10 @@ void appendPieces(QStringList &lines, std::vector<QStringList> &pieces, std::siz
 } // namespace
 
 QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                             int pieces)
+                                             int threads)
 {
-    std::vector<QStringList> results(std::size_t(std::max(1, piecesFor(pieces))));
-    const std::size_t used = forEachPiece(text, font, width, pieces,
+    std::vector<QStringList> results(mostPieces(threads));
+    const std::size_t used = forEachPiece(text, font, width, threads,
                                           [&](PieceLayout &layout, QStringView piece,
                                               std::size_t i) { layout.wrap(piece, results[i]); });
     QStringList lines(QString{});
@@ -232,7 +266,7 @@ QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font
 ParallelLayout::CountedLines ParallelLayout::wrapCounted(QStringView text, const QFont &font,
                                                          qreal width)
 {
-    const std::size_t most = std::size_t(piecesFor(0));
+    const std::size_t most = mostPieces(0);
     std::vector<QStringList> lines(most);
     std::vector<qsizetype> tokens(most, 0);
     const std::size_t used = forEachPiece(
@@ -268,7 +302,7 @@ ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::func
     state.text = std::move(text);
     state.done = std::move(done);
     const std::vector<QStringView> parts =
-        cutIntoPieces(state.text, state.text.size() < minimumParallelSize ? 1 : piecesFor(0));
+        cutIntoPieces(state.text, state.text.size() < minimumParallelSize ? 1 : threadsFor(0));
     state.results.resize(parts.size());
     state.measured.resize(parts.size());
     state.remaining = int(parts.size());

@@ -21,12 +21,13 @@ public:
     static constexpr qsizetype minimumParallelSize = 32 * 1024;
 
     // Beyond this the threads mostly wait for each other in the font machinery.
-    static constexpr int maximumPieces = 8;
+    static constexpr int maximumThreads = 8;
 
-    // pieces 0 picks one piece per core, up to maximumPieces. The pieces run on the program's
-    // thread pool while the calling thread lays out the first; call it from outside that pool.
+    // threads 0 picks one per core, up to maximumThreads. The text's pieces are laid out by the
+    // calling thread and the program's thread pool, whichever is free taking the next; call it
+    // from outside that pool.
     static QStringList wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                        int pieces = 0);
+                                        int threads = 0);
 
     // The display lines of the text without the blank line in front, as a Job gives them, and
     // how many word-list tokens they hold, counted on the pieces' threads too.
