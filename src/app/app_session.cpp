@@ -6,11 +6,44 @@
 
 #include <utility>
 
+namespace {
+
+struct ReadAhead
+{
+    QString path;
+    std::future<CollectionStore::Reading> reading;
+};
+
+// Made and taken on the application's thread.
+ReadAhead &readingAhead()
+{
+    static ReadAhead ahead;
+    return ahead;
+}
+
+std::future<CollectionStore::Reading> startReading(const QString &path)
+{
+    return std::async(std::launch::async, CollectionStore::read, path);
+}
+
+} // namespace
+
 AppSession::AppSession(const QString &folder)
     : m_dataFolder(folder)
-    , m_collectionReading(
-          std::async(std::launch::async, CollectionStore::read, m_dataFolder.textsPathWhenUsable()))
-{}
+{
+    const QString path = m_dataFolder.textsPathWhenUsable();
+    ReadAhead &ahead = readingAhead();
+    if (ahead.reading.valid() && ahead.path == path)
+        m_collectionReading = std::move(ahead.reading);
+    else
+        m_collectionReading = startReading(path);
+}
+
+void AppSession::readAhead()
+{
+    const QString path = DataFolder(DataFolder::standardPath()).textsPathWhenUsable();
+    readingAhead() = {path, startReading(path)};
+}
 
 AppSession::~AppSession() = default;
 

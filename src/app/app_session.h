@@ -36,6 +36,10 @@ public:
     explicit AppSession(const QString &folder = DataFolder::standardPath());
     ~AppSession();
 
+    // Starts reading the standard folder's texts.dat on a thread before the application
+    // connects to the display; the next session of that folder takes the reading over.
+    static void readAhead();
+
     // Never fails: an unusable folder leaves an empty collection with the initial settings in
     // memory, and every problem becomes a start message. Without a question a folder in use
     // elsewhere is opened read-only.

@@ -1,3 +1,4 @@
+#include "app/app_session.h"
 #include "app/command_line.h"
 #include "app/ui/main_window.h"
 #include "build_info.h"
@@ -12,9 +13,10 @@ int main(int argc, char *argv[])
 {
     if (CommandLine::isToolRun(argc, argv))
         return CommandLine::run(argc, argv);
-    // Reading the font configuration takes milliseconds that the first text on screen would
-    // wait for: it is read while the application connects to the display.
+    // Reading the font configuration and the collection takes milliseconds that the first
+    // paint would wait for: they are read while the application connects to the display.
     std::thread fontConfiguration([] { FcInit(); });
+    AppSession::readAhead();
     QApplication app(argc, argv);
     fontConfiguration.join();
     QApplication::setApplicationName(QString::fromLatin1(BuildInfo::applicationTitle));

@@ -180,6 +180,18 @@ QByteArray CollectionStore::encodedText(qsizetype position) const
     return encodedValue(position, m_textIndex);
 }
 
+bool CollectionStore::isTextAtLeast(qsizetype position, qsizetype size) const
+{
+    // A code unit comes from one to six bytes (a sequence cut short by the end, or one that
+    // decodes to a single unit, is at most six).
+    const qsizetype bytes = encodedText(position).size();
+    if (bytes < size)
+        return false;
+    if (bytes >= 6 * size)
+        return true;
+    return text(position).size() >= size;
+}
+
 QString CollectionStore::title(qsizetype position) const
 {
     return value(position, m_titleIndex);

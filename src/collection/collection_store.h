@@ -86,6 +86,8 @@ public:
     // The same as stored, in the collection file's UTF-8 (Utf8Codec), without decoding.
     QByteArray encodedTitle(qsizetype position) const;
     QByteArray encodedText(qsizetype position) const;
+    // Whether text(position) has at least `size` code units, mostly told without decoding it.
+    bool isTextAtLeast(qsizetype position, qsizetype size) const;
 
     // Moves the cursor to the text at the position.
     bool select(qsizetype position);

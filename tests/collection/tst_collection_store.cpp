@@ -478,6 +478,42 @@ private slots:
         QVERIFY(next.message().isEmpty());
     }
 
+    // The start asks whether its first text is long before it decodes it.
+    void isTextAtLeast_countsCodeUnits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("atLeast");
+        const QByteArray six("\xFC\x80\x80\x80\x80\x80");
+        QTest::newRow("ascii, one short") << QByteArray(9, 'a') << 10 << false;
+        QTest::newRow("ascii, exactly") << QByteArray(10, 'a') << 10 << true;
+        QTest::newRow("three bytes a unit, short")
+            << QByteArray("\xE2\x82\xAC").repeated(5) << 10 << false;
+        QTest::newRow("three bytes a unit, enough")
+            << QByteArray("\xE2\x82\xAC").repeated(10) << 10 << true;
+        QTest::newRow("six bytes a unit, enough") << six.repeated(10) << 10 << true;
+        QTest::newRow("six bytes a unit, one short") << six.repeated(10) << 11 << false;
+        QTest::newRow("two units of four bytes")
+            << QByteArray("\xF0\x9F\x98\x80").repeated(5) << 10 << true;
+        QTest::newRow("cut short at the end") << QByteArray(9, 'a') + "\xFC" << 10 << true;
+    }
+
+    void isTextAtLeast_countsCodeUnits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, size);
+        QFETCH(bool, atLeast);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        MemTable table = CollectionStore::createTable();
+        table.appendRow({"title", bytes});
+        QVERIFY(TableFile::save(path, table).ok());
+        CollectionStore store;
+        QVERIFY(store.open(path).ok());
+        QCOMPARE(store.isTextAtLeast(0, size), atLeast);
+        QCOMPARE(store.text(0).size() >= size, atLeast);
+    }
+
     // The start reads texts.dat on a thread before the folder is locked and the default
     // collection written: whatever happened to the file since, the store opens what is there.
     void openFromAReading_takesTheFileAsItIsNow_data()

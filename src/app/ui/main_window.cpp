@@ -244,19 +244,15 @@ void MainWindow::prepareFirstShow()
         m_panel->bottomBar()->setGradient(ChromePalette::grey, ChromePalette::face);
         m_panel->bottomBar()->trackBar()->setBarColor(ChromePalette::silver);
         CollectionStore &collection = m_session.collection();
-        QString deferredText;
         if (!m_practice->isReady() && collection.count() > 0) {
             const qsizetype first = m_session.hasSettingsToApply()
                                         ? m_session.loadedSettings().itemWithin(collection.count())
                                         : 0;
             // A long text's layout would keep the window off the screen.
-            if (const QString text = collection.text(first);
-                text.size() >= PracticeSession::visibleFirstSize) {
+            if (collection.isTextAtLeast(first, PracticeSession::visibleFirstSize))
                 m_itemAfterFirstPaint = first;
-                deferredText = text;
-            } else {
+            else
                 loadItem(0);
-            }
         }
         m_practice->markReady();
         if (m_session.hasSettingsToApply())
@@ -265,7 +261,7 @@ void MainWindow::prepareFirstShow()
         // Rendered whole in the restored mode, it is laid out whole meanwhile with the restored
         // font and width; shown as laid out, its start is laid out first when it comes.
         if (m_amountAfterFirstPaint)
-            m_practice->prepareText(deferredText);
+            m_practice->prepareText(collection.text(m_itemAfterFirstPaint));
     });
 }
 
