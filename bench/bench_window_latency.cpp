@@ -1,9 +1,10 @@
 // Key press to screen in real windows: the program and a QPlainTextEdit holding the same text
 // run as their own processes on the X display in DISPLAY (an Xvfb); keys are sent through the
-// XTEST extension and each time is taken from the press to the last damage of the window that
-// the X DAMAGE extension reports. Start-up is taken from the start of the process to the last
-// damage of its first showing, beside a minimal Qt window. The resident memory is read after
-// the start and a second after the last key. Without a display it reports so and measures nothing.
+// XTEST extension, or the window is resized from outside as a window manager would, and each
+// time is taken from the press or the resize to the last damage of the window that the X
+// DAMAGE extension reports. Start-up is taken from the start of the process to the last damage
+// of its first showing, beside a minimal Qt window. The resident memory is read after the start
+// and a second after the last key. Without a display it reports so and measures nothing.
 //
 // The same executable is the other side (window_peer.h), and so is bench_window_peer, which
 // links Qt Widgets alone.
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -252,14 +255,28 @@ public:
         if (control)
             XTestFakeKeyEvent(d, controlCode, False, CurrentTime);
         XFlush(d);
-        const std::optional<DamageSpan> damage = damageUntilQuiet(m_window);
-        if (!damage)
-            return std::nullopt;
-        return Times{std::chrono::duration<double>(damage->first - pressed).count(),
-                     std::chrono::duration<double>(damage->last - pressed).count()};
+        return timesSince(pressed);
+    }
+    // Resizes the window from outside, as a window manager does, and waits for it to go quiet.
+    std::optional<Times> resize(QSize size)
+    {
+        Display *d = x().display;
+        const Clock::time_point asked = Clock::now();
+        XResizeWindow(d, m_window, unsigned(size.width()), unsigned(size.height()));
+        XFlush(d);
+        return timesSince(asked);
     }
 
 private:
+    std::optional<Times> timesSince(Clock::time_point start)
+    {
+        const std::optional<DamageSpan> damage = damageUntilQuiet(m_window);
+        if (!damage)
+            return std::nullopt;
+        return Times{std::chrono::duration<double>(damage->first - start).count(),
+                     std::chrono::duration<double>(damage->last - start).count()};
+    }
+
     QProcess m_process;
     Window m_window = 0;
     Damage m_damage = 0;
@@ -327,9 +344,28 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Presses the keys in turn, one per iteration, and reports the times.
-void pressInTurn(benchmark::State &state, WindowProcess &process,
-                 const std::vector<std::pair<KeySym, bool>> &keys)
+// What one iteration does to the window: a key, a resize.
+using Action = std::function<std::optional<WindowProcess::Times>(WindowProcess &, std::size_t)>;
+
+// The keys in turn, one per iteration, with Control where asked.
+Action keys(std::vector<std::pair<KeySym, bool>> keys)
+{
+    return [keys = std::move(keys)](WindowProcess &process, std::size_t iteration) {
+        const auto &[key, control] = keys[iteration % keys.size()];
+        return process.press(key, control);
+    };
+}
+
+// 40 pixels wider and back, as the view benchmarks resize.
+Action widerAndBack()
+{
+    return [](WindowProcess &process, std::size_t iteration) {
+        return process.resize(QSize(iteration % 2 == 0 ? 840 : 800, 600));
+    };
+}
+
+// Does the action once per iteration and reports the times.
+void actInTurn(benchmark::State &state, WindowProcess &process, const Action &action)
 {
     if (!process.isShown()) {
         state.SkipWithError("the window did not show");
@@ -338,10 +374,9 @@ void pressInTurn(benchmark::State &state, WindowProcess &process,
     std::size_t next = 0;
     std::vector<double> firsts;
     for (auto _ : state) {
-        const auto &[key, control] = keys[next++ % keys.size()];
-        const std::optional<WindowProcess::Times> times = process.press(key, control);
+        const std::optional<WindowProcess::Times> times = action(process, next++);
         if (!times) {
-            state.SkipWithError("no damage after the key");
+            state.SkipWithError("no damage after the action");
             return;
         }
         state.SetIterationTime(times->last);
@@ -353,48 +388,58 @@ void pressInTurn(benchmark::State &state, WindowProcess &process,
     state.counters["resident MB"] = process.residentMegabytes();
 }
 
-void program(benchmark::State &state, const std::vector<std::pair<KeySym, bool>> &keys)
+void program(benchmark::State &state, const Action &action)
 {
     if (!displayUsable(state))
         return;
     Fixture fixture(state);
     WindowProcess process(programPath(), {}, fixture.environment);
-    pressInTurn(state, process, keys);
+    actInTurn(state, process, action);
 }
 
-void plainTextEdit(benchmark::State &state, const std::vector<std::pair<KeySym, bool>> &keys)
+void plainTextEdit(benchmark::State &state, const Action &action)
 {
     if (!displayUsable(state))
         return;
     Fixture fixture(state);
     WindowProcess process(QCoreApplication::applicationFilePath(),
                           {u"--plain-text-edit"_s, fixture.textPath}, fixture.environment);
-    pressInTurn(state, process, keys);
+    actInTurn(state, process, action);
 }
 
 void BM_WindowModeChange(benchmark::State &state)
 {
-    program(state, {{XK_Down, false}});
+    program(state, keys({{XK_Down, false}}));
 }
 void BM_WindowPlainTextEditSetText(benchmark::State &state)
 {
-    plainTextEdit(state, {{XK_F5, false}});
+    plainTextEdit(state, keys({{XK_F5, false}}));
 }
 void BM_WindowFontSize(benchmark::State &state)
 {
-    program(state, {{XK_KP_Add, false}, {XK_KP_Subtract, false}});
+    program(state, keys({{XK_KP_Add, false}, {XK_KP_Subtract, false}}));
 }
 void BM_WindowPlainTextEditZoom(benchmark::State &state)
 {
-    plainTextEdit(state, {{XK_F6, false}, {XK_F7, false}});
+    plainTextEdit(state, keys({{XK_F6, false}, {XK_F7, false}}));
 }
 void BM_WindowScroll(benchmark::State &state)
 {
-    program(state, {{XK_Next, false}, {XK_Prior, false}});
+    program(state, keys({{XK_Next, false}, {XK_Prior, false}}));
 }
 void BM_WindowPlainTextEditScroll(benchmark::State &state)
 {
-    plainTextEdit(state, {{XK_Next, false}, {XK_Prior, false}});
+    plainTextEdit(state, keys({{XK_Next, false}, {XK_Prior, false}}));
+}
+
+// The window 40 pixels wider and back, against the QPlainTextEdit's window.
+void BM_WindowResize(benchmark::State &state)
+{
+    program(state, widerAndBack());
+}
+void BM_WindowPlainTextEditResize(benchmark::State &state)
+{
+    plainTextEdit(state, widerAndBack());
 }
 
 void startUp(benchmark::State &state, const Fixture &fixture, const QString &program,
@@ -491,6 +536,8 @@ BENCHMARK(BM_WindowFontSize)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowPlainTextEditZoom)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowScroll)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowPlainTextEditScroll)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowResize)->Apply(keyBenchmark);
+BENCHMARK(BM_WindowPlainTextEditResize)->Apply(keyBenchmark);
 BENCHMARK(BM_WindowStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowPlainTextEditStartUp)->Apply(startUpBenchmark);
 BENCHMARK(BM_WindowStartUpDefaultCollection)->Apply(singleStartUpBenchmark);
