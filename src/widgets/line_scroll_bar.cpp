@@ -3,6 +3,8 @@
 #include "practice/line_scrolling.h"
 #include "widgets/chrome_palette.h"
 
+#include <QIcon>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
@@ -10,10 +12,16 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The light look's arrow pictures, which its style sheet names.
+const auto upArrowPicture = u":/icons/scroll_up.svg"_s;
+const auto downArrowPicture = u":/icons/scroll_down.svg"_s;
+
 void drawArrow(QPainter &painter, const QRectF &box, bool up, const QColor &color)
 {
     const qreal half = std::min(box.width(), box.height()) / 3.0;
@@ -44,6 +52,17 @@ LineScrollBar::LineScrollBar(Look look, QWidget *parent)
         setAttribute(Qt::WA_OpaquePaintEvent);
         return;
     }
+    // The style sheet's pictures load Qt's SVG icon and image plugins at a light bar's first
+    // paint; the first light bar made has them loaded on a thread while the window is built.
+    static std::once_flag pluginsLoaded;
+    std::call_once(pluginsLoaded, [this] {
+        m_pluginsLoading = std::async(std::launch::async, [] {
+            for (const QString &picture : {upArrowPicture, downArrowPicture}) {
+                const QIcon icon(picture);
+                QImageReader(picture).size();
+            }
+        });
+    });
     setStyleSheet(uR"(
 QScrollBar:vertical { background: %1; border: 1px solid %2; width: %3px;
                       margin: %4px 0 %4px 0; }
@@ -52,11 +71,12 @@ QScrollBar::add-line:vertical { background: %2; height: %4px; subcontrol-positio
                                 subcontrol-origin: margin; border: 1px solid %2; }
 QScrollBar::sub-line:vertical { background: %2; height: %4px; subcontrol-position: top;
                                 subcontrol-origin: margin; border: 1px solid %2; }
-QScrollBar::up-arrow:vertical { image: url(:/icons/scroll_up.svg); width: 9px; height: 6px; }
-QScrollBar::down-arrow:vertical { image: url(:/icons/scroll_down.svg); width: 9px; height: 6px; }
+QScrollBar::up-arrow:vertical { image: url(%5); width: 9px; height: 6px; }
+QScrollBar::down-arrow:vertical { image: url(%6); width: 9px; height: 6px; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )"_s.arg(ChromePalette::css(ChromePalette::silver), ChromePalette::css(ChromePalette::grey),
-         QString::number(barWidth(Look::Light)), QString::number(arrowLength)));
+         QString::number(barWidth(Look::Light)), QString::number(arrowLength), upArrowPicture,
+         downArrowPicture));
 }
 
 void LineScrollBar::follow(const LineViewExtent &view)

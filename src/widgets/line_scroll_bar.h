@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+#include <future>
+
 struct LineViewExtent;
 
 // The vertical scroll bar beside a view that scrolls by whole lines. The light look stands by
@@ -38,4 +40,6 @@ private:
     void paintDark();
 
     const Look m_look;
+    // Its destructor waits for the thread, which must not outlive the application.
+    std::future<void> m_pluginsLoading;
 };
