@@ -44,7 +44,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QPaintEvent>
@@ -83,15 +82,9 @@ MainWindow::MainWindow(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(600, 600);
     resize(designWidth, designHeight);
-    // The thin rim takes the raster engine milliseconds: the first ground is drawn on a
-    // thread while the window is built, at the size it has unless the settings change it.
-    m_firstGround = std::async(std::launch::async, [size = size(), ratio = devicePixelRatioF()] {
-        QImage image(size * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        QPainter painter(&image);
-        WindowGround::paint(painter, size, cornerDiameter / 2.0);
-        return image;
-    });
+    // The thin rim takes the raster engine milliseconds: the first ground's strip is drawn on
+    // a thread while the window is built, at the height it has unless the settings change it.
+    m_ground.prepare(size(), devicePixelRatioF(), cornerDiameter / 2.0);
 
     buildChrome();
     m_practice = new PracticeSession(this);
@@ -515,18 +508,11 @@ void MainWindow::paintEvent(QPaintEvent *event)
     if (m_itemAfterFirstPaint >= 0)
         QTimer::singleShot(0, this, &MainWindow::showTextAfterFirstPaint);
     QPainter painter(this);
-    const QImage firstGround = m_firstGround.valid() ? m_firstGround.get() : QImage();
-    const bool firstGroundFits = !m_fullScreen &&
-                                 firstGround.deviceIndependentSize() == QSizeF(size()) &&
-                                 qFuzzyCompare(firstGround.devicePixelRatio(), devicePixelRatioF());
     const QRect p = m_panel->geometry();
     // The region is the frame of ground round the practice panel, which covers the rest.
     BandedPaint::paint(painter, event->region(), [&] {
-        if (firstGroundFits)
-            painter.drawImage(0, 0, firstGround);
-        else
-            m_ground.draw(painter, size(), devicePixelRatioF(),
-                          m_fullScreen ? 0 : cornerDiameter / 2.0);
+        m_ground.draw(painter, size(), devicePixelRatioF(),
+                      m_fullScreen ? 0 : cornerDiameter / 2.0);
 
         // The two frames round the practice panel: black outside, dark grey at right and bottom.
         painter.setRenderHint(QPainter::Antialiasing, false);

@@ -6,13 +6,11 @@
 #include "settings/settings.h"
 #include "settings/ui/options_panel.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -230,8 +228,6 @@ private:
 
     qsizetype m_currentItem = 0;
     bool m_shownOnce = false;
-    // The ground of the first paint, drawn beside the start; empty once taken.
-    std::future<QImage> m_firstGround;
     WindowGround m_ground;
     // The size and corner diameter the window shape was last set for.
     QSize m_shapeSize;

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -11,6 +12,27 @@ namespace {
 int edgeWidth(qreal radius)
 {
     return int(std::ceil(radius)) + 6;
+}
+
+// The strip's size for a window of the given size, or nothing where the window is drawn
+// whole: no wider than the strip, or at a fractional ratio, which puts the right edge at a
+// fraction of a pixel that differs with the width, so the strip's right edge would not be the
+// window's.
+std::optional<QSize> stripSize(QSize size, qreal ratio, qreal radius)
+{
+    const int stripWidth = 2 * edgeWidth(radius) + 1;
+    if (size.width() <= stripWidth || ratio != std::round(ratio))
+        return std::nullopt;
+    return QSize(stripWidth, size.height());
+}
+
+QImage drawnStrip(QSize size, qreal ratio, qreal radius)
+{
+    QImage strip(size * int(ratio), QImage::Format_RGB32);
+    strip.setDevicePixelRatio(ratio);
+    QPainter painter(&strip);
+    WindowGround::paint(painter, size, radius);
+    return strip;
 }
 
 } // namespace
@@ -36,33 +58,37 @@ void WindowGround::paint(QPainter &painter, QSize size, qreal radius)
                             qMax(0.0, radius - 3));
 }
 
+void WindowGround::prepare(QSize size, qreal ratio, qreal radius)
+{
+    if (const std::optional<QSize> strip = stripSize(size, ratio, radius)) {
+        m_prepared = std::async(std::launch::async, [strip = *strip, ratio, radius] {
+            return Strip{drawnStrip(strip, ratio, radius), radius};
+        });
+    }
+}
+
 void WindowGround::draw(QPainter &painter, QSize size, qreal ratio, qreal radius)
 {
-    const int edge = edgeWidth(radius);
-    const int stripWidth = 2 * edge + 1;
-    // A fractional ratio puts the right edge at a fraction of a pixel that differs with the
-    // width, so the strip's right edge would not be the window's.
-    if (size.width() <= stripWidth || ratio != std::round(ratio)) {
+    if (m_prepared.valid())
+        m_strip = m_prepared.get();
+    const std::optional<QSize> strip = stripSize(size, ratio, radius);
+    if (!strip) {
         paint(painter, size, radius);
         return;
     }
-    const QSize stripSize(stripWidth, size.height());
-    if (m_strip.deviceIndependentSize() != QSizeF(stripSize) ||
-        m_strip.devicePixelRatio() != ratio || m_radius != radius) {
-        m_strip = QImage(stripSize * int(ratio), QImage::Format_RGB32);
-        m_strip.setDevicePixelRatio(ratio);
-        m_radius = radius;
-        QPainter stripPainter(&m_strip);
-        paint(stripPainter, stripSize, radius);
-    }
+    if (m_strip.image.deviceIndependentSize() != QSizeF(*strip) ||
+        m_strip.image.devicePixelRatio() != ratio || m_strip.radius != radius)
+        m_strip = Strip{drawnStrip(*strip, ratio, radius), radius};
+    const QImage &image = m_strip.image;
+    const int edge = edgeWidth(radius);
     const int r = int(ratio);
     const int h = size.height();
     const int w = size.width();
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(0, 0, edge, h), m_strip, QRect(0, 0, edge * r, h * r));
-    painter.drawImage(QRect(edge, 0, w - 2 * edge, h), m_strip, QRect(edge * r, 0, 1, h * r));
-    painter.drawImage(QRect(w - edge, 0, edge, h), m_strip,
+    painter.drawImage(QRect(0, 0, edge, h), image, QRect(0, 0, edge * r, h * r));
+    painter.drawImage(QRect(edge, 0, w - 2 * edge, h), image, QRect(edge * r, 0, 1, h * r));
+    painter.drawImage(QRect(w - edge, 0, edge, h), image,
                       QRect((edge + 1) * r, 0, edge * r, h * r));
     painter.restore();
 }

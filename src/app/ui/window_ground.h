@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <future>
+
 class QPainter;
 class QSize;
 
@@ -16,10 +18,21 @@ public:
     // The ground drawn directly, as the composed one looks.
     static void paint(QPainter &painter, QSize size, qreal radius);
 
+    // Draws the strip for a window of the given size on a thread, for the next draw(): the
+    // window's first paint then only puts it together.
+    void prepare(QSize size, qreal ratio, qreal radius);
+
     // The ground of a window of the given size, drawn from the strip where the clip allows.
     void draw(QPainter &painter, QSize size, qreal ratio, qreal radius);
 
 private:
-    QImage m_strip;
-    qreal m_radius = -1;
+    struct Strip
+    {
+        QImage image;
+        qreal radius = -1;
+    };
+
+    Strip m_strip;
+    // Its destructor waits for the thread, which must not outlive the application.
+    std::future<Strip> m_prepared;
 };
