@@ -68,6 +68,30 @@ int firstInk(const QImage &image, int top, int bottom, QColor background)
     return -1;
 }
 
+// Lines of one token each, the token of row `moved` (if any) 7 px further right.
+ShownLines shownOf(const QStringList &texts, int moved = -1)
+{
+    QList<ShownLine> lines;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        lines.append(lineOf({{texts.at(i), i == moved ? 7 : 0}}));
+    return ShownLines::made(lines);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 // The painted practice view: cover style, digit colour, tokens at their measured place,
@@ -86,6 +110,8 @@ private slots:
     void scrollPastLinesToCome_asksForTheRestFirst();
     void backgroundPicture_movesWithTheText();
     void scrollBar_showsOnlyWhenTheTextFillsTheView();
+    void newLines_repaintOnlyWhenARowOnScreenChanges_data();
+    void newLines_repaintOnlyWhenARowOnScreenChanges();
 };
 
 void TestPracticeView::coveredWord_isAGreyBlockAndDigitsBlueOnGrey()
@@ -247,6 +273,66 @@ void TestPracticeView::scrollPastLinesToCome_asksForTheRestFirst()
     }
     QCOMPARE(wanted, asked ? 1 : 0);
     QCOMPARE(view.topLine(), expected);
+}
+
+void TestPracticeView::newLines_repaintOnlyWhenARowOnScreenChanges_data()
+{
+    // Rows 5 to 15 are on screen, the last one cut by the lower edge.
+    QTest::addColumn<QString>("kinds"); // of the lines before and after: shown or plain
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<bool>("repainted");
+    const QStringList start = numberedLines(u"line %1"_s, 0, 29);
+    const QStringList whole = numberedLines(u"line %1"_s, 0, 99);
+    QStringList belowChanged = whole;
+    belowChanged[16] = u"other"_s;
+    QStringList topChanged = whole;
+    topChanged[5] = u"other"_s;
+    QStringList edgeChanged = whole;
+    edgeChanged[15] = u"other"_s;
+    QTest::newRow("the rest of the text") << u"shown shown"_s << start << whole << -1 << false;
+    QTest::newRow("a row below the view")
+        << u"shown shown"_s << whole << belowChanged << -1 << false;
+    QTest::newRow("the top row") << u"shown shown"_s << whole << topChanged << -1 << true;
+    QTest::newRow("the row the edge cuts")
+        << u"shown shown"_s << whole << edgeChanged << -1 << true;
+    QTest::newRow("a word moved") << u"shown shown"_s << whole << whole << 9 << true;
+    QTest::newRow("a row more on screen")
+        << u"shown shown"_s << start.mid(0, 15) << start << -1 << true;
+    QTest::newRow("plain, the rest") << u"plain plain"_s << start << whole << -1 << false;
+    QTest::newRow("plain, the top row") << u"plain plain"_s << whole << topChanged << -1 << true;
+    QTest::newRow("plain, then shown") << u"plain shown"_s << whole << whole << -1 << true;
+    QTest::newRow("shown, then plain") << u"shown plain"_s << whole << whole << -1 << true;
+}
+
+void TestPracticeView::newLines_repaintOnlyWhenARowOnScreenChanges()
+{
+    QFETCH(QString, kinds);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(int, moved);
+    QFETCH(bool, repainted);
+    const auto set = [](PracticeView &view, const QString &kind, const QStringList &lines,
+                        int movedRow) {
+        if (kind == u"plain"_s)
+            view.setPlainLines(lines);
+        else
+            view.setLines(shownOf(lines, movedRow));
+    };
+    PracticeView view;
+    view.resize(300, 10 * view.lineHeight() + view.lineHeight() / 2);
+    set(view, kinds.section(u' ', 0, 0), before, -1);
+    view.setTopLine(5);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    view.installEventFilter(&counter);
+    set(view, kinds.section(u' ', 1, 1), after, moved);
+    QCoreApplication::processEvents();
+    QCOMPARE(view.topLine(), 5);
+    QCOMPARE(counter.paints > 0, repainted);
 }
 
 void TestPracticeView::backgroundPicture_movesWithTheText()

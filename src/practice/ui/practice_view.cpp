@@ -54,22 +54,66 @@ PracticeView::PracticeView(QWidget *parent)
 
 void PracticeView::setLines(const ShownLines &lines)
 {
+    // The whole text's lines after its start's (a long text's rest) show the same rows: the
+    // view is not painted again for them.
+    const bool same = !m_plain && showsSameRows(lines);
     m_linesToCome = false;
     m_plain = false;
     m_plainLines.clear();
     m_lines = lines;
     setTopLine(m_topLine);
-    update();
+    if (!same)
+        update();
 }
 
 void PracticeView::setPlainLines(const QStringList &lines)
 {
+    const bool same = m_plain && showsSameRows(lines);
     m_linesToCome = false;
     m_plain = true;
     m_plainLines = lines;
     m_lines = ShownLines();
     setTopLine(m_topLine);
-    update();
+    if (!same)
+        update();
+}
+
+int PracticeView::lastRowShown() const
+{
+    return m_topLine + qMax(0, height() - 1) / lineHeight();
+}
+
+bool PracticeView::showsSameRows(const ShownLines &lines) const
+{
+    for (int i = m_topLine; i <= lastRowShown(); ++i) {
+        const bool here = i < m_lines.size();
+        if (here != (i < lines.size()))
+            return false;
+        if (!here)
+            break;
+        const QList<ShownToken> shown = m_lines.at(i).tokens;
+        const QList<ShownToken> next = lines.at(i).tokens;
+        if (!std::equal(shown.cbegin(), shown.cend(), next.cbegin(), next.cend(),
+                        [](const ShownToken &a, const ShownToken &b) {
+                            return a.x == b.x && a.text == b.text;
+                        }))
+            return false;
+    }
+    return true;
+}
+
+bool PracticeView::showsSameRows(const QStringList &lines) const
+{
+    for (int i = m_topLine; i <= lastRowShown(); ++i) {
+        const bool here = i < m_plainLines.size();
+        if (here != (i < lines.size()))
+            return false;
+        if (!here)
+            break;
+        if (m_plainLines.at(i) != lines.at(i))
+            return false;
+    }
+    return true;
 }
 
 ShownLines PracticeView::lines() const

@@ -91,6 +91,11 @@ protected:
 private:
     void paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token, qreal x,
                     qreal baseline, bool &covered) const;
+    // Whether the rows on screen would look the same with these lines at the same top line.
+    bool showsSameRows(const ShownLines &lines) const;
+    bool showsSameRows(const QStringList &lines) const;
+    // The rows a paint of the whole view draws: from the top line to the one cut by the edge.
+    int lastRowShown() const;
     // A run of text laid out (and measured when asked) once in the painter's font: shaping is
     // most of the cost of drawing it, and the visible tokens repeat from one paint to the next.
     struct LaidOutRun
