@@ -60,7 +60,8 @@ public:
         forEachParagraph(
             text, cancelled, [&](QStringView paragraph) { lines.append(paragraph.toString()); },
             [&](QStringView paragraph) {
-                DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
+                if (!wrapByPitch(paragraph, lines))
+                    DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
             });
     }
 
@@ -92,6 +93,72 @@ private:
             else
                 cut(paragraph);
         });
+    }
+
+    // A paragraph of plain words in a fixed-pitch font wraps where the line breaker would wrap
+    // it: each line ends after the blank behind the last word that still fits, and every width
+    // is a count of characters. The words may carry a comma or a full stop behind, an
+    // apostrophe inside, and stand beside a dash between blanks, so that a blank is the only
+    // place to break; a word that comes close to the width, or anything else, is left to the
+    // line breaker.
+    bool wrapByPitch(QStringView text, QStringList &lines)
+    {
+        const std::optional<qreal> whole = m_cache.fixedPitchAdvance(text);
+        if (!whole || !wrapsAtBlanksOnly(text))
+            return false;
+        const qreal pitch = *whole / qreal(text.size());
+        QStringList wrapped;
+        qsizetype lineStart = 0;
+        qsizetype wordStart = 0;
+        const qsizetype n = text.size();
+        while (wordStart < n) {
+            qsizetype wordEnd = wordStart;
+            while (wordEnd < n && text[wordEnd] != u' ')
+                ++wordEnd;
+            const qreal end = pitch * qreal(wordEnd - lineStart);
+            if (end > m_width + fitMargin && wordStart > lineStart) {
+                wrapped.append(text.sliced(lineStart, wordStart - lineStart).toString());
+                lineStart = wordStart;
+                continue;
+            }
+            if (pitch * qreal(wordEnd - lineStart) > m_width - fitMargin)
+                return false;
+            wordStart = wordEnd < n ? wordEnd + 1 : n;
+        }
+        wrapped.append(text.sliced(lineStart).toString());
+        lines.append(std::move(wrapped));
+        return true;
+    }
+
+    static bool wrapsAtBlanksOnly(QStringView text)
+    {
+        const qsizetype n = text.size();
+        const auto isLatinLetter = [&](qsizetype i) {
+            return i >= 0 && i < n && text[i].unicode() < 0x250 && text[i].isLetter();
+        };
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text[i].unicode();
+            const bool blankBefore = i == 0 || text[i - 1] == u' ';
+            const bool blankAfter = i + 1 == n || text[i + 1] == u' ';
+            if (c == u' ') {
+                if (blankBefore)
+                    return false;
+            } else if ((c >= u'0' && c <= u'9') || isLatinLetter(i)) {
+                continue;
+            } else if (c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?') {
+                if (blankBefore || !blankAfter)
+                    return false;
+            } else if (c == u'\'') {
+                if (!isLatinLetter(i - 1) || !isLatinLetter(i + 1))
+                    return false;
+            } else if (c == u'\u2014') {
+                if (i == 0 || text[i - 1] != u' ' || i + 1 == n || text[i + 1] != u' ')
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool plainlyFits(QStringView text)

@@ -2,6 +2,7 @@
 #include "practice/parallel_layout.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -65,6 +66,8 @@ private slots:
     void shortcut_fallsBackWhereItCannotBeExact();
     void threads_getTheWholeFont_data();
     void threads_getTheWholeFont();
+    void fixedPitch_wrapsAsTheLineBreakerDoes_data();
+    void fixedPitch_wrapsAsTheLineBreakerDoes();
 };
 
 void TestParallelLayout::pieces_giveTheSameLinesAsOnePass_data()
@@ -183,6 +186,50 @@ void TestParallelLayout::threads_getTheWholeFont()
         {u"AVAVAV"_s, u"WAYWARD"_s, u"ToTo."_s, u"LYNX"_s, u"Yo,"_s, u"PAVILION"_s}, 1000, 20, 6);
     for (qreal width : {150.0, 301.0, 455.0}) {
         QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 6),
+                 DisplayLayout::wrapDisplayLines(text, font, width));
+    }
+}
+
+void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("9 pt") << 9 << false << false;
+    QTest::newRow("12 pt bold") << 12 << true << false;
+    QTest::newRow("17 pt italic") << 17 << false << true;
+}
+
+void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFont font(u"Courier New"_s);
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    font.setItalic(italic);
+    // Words wrapped by counting characters, beside forms that break elsewhere than at a blank
+    // (a hyphen, "!" against a letter, a dash against a word), blanks in front, behind and
+    // doubled, and words longer than a line.
+    const QString text =
+        paragraphsOf({u"a"_s, u"I"_s, u"word"_s, u"words,"_s, u"end."_s, u"don't"_s, u"\u2014"_s,
+                      u"1990"_s, u"\u00E9lan"_s, u"na\u00EFve"_s, u"Ready?"_s, u"well-known"_s,
+                      u"x!y"_s, u"\u2014dash"_s, u"'quoted'"_s,
+                      u"overlongwordsoverlongwordsoverlongwords"_s},
+                     600, 30, 7) +
+        u"  leading blanks and words enough to wrap at least once or twice here\r\n"
+        u"trailing blank and words enough to wrap at least once or twice here \r\n"
+        u"doubled  blanks and words  enough to wrap at least  once or twice here\r\n"_s;
+    const qreal pitch = QFontMetricsF(font).horizontalAdvance(u'x');
+    QList<qreal> widths;
+    for (qreal width = 40; width < 700; width += 9.7)
+        widths << width;
+    // Lines that end just at the width, and just either side of it.
+    for (int characters : {11, 23, 40, 57})
+        widths << pitch * characters << pitch * characters - 0.5 << pitch * characters + 0.5;
+    for (qreal width : std::as_const(widths)) {
+        QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 1),
                  DisplayLayout::wrapDisplayLines(text, font, width));
     }
 }
