@@ -1,5 +1,7 @@
 #include "speech/sound_file_reader.h"
 
+#include "speech/speech_libraries.h"
+
 #include <QFile>
 #include <QObject>
 
@@ -51,6 +53,11 @@ bool SoundFileReader::open(const QString &path)
     }
     if (!looksLikeSound(path)) {
         m_error = QObject::tr("The file is not a WAV, FLAC or Ogg recording.");
+        return false;
+    }
+    if (const char *problem = SpeechLibraries::loadProblem(SpeechLibraries::Library::SoundFiles)) {
+        m_error =
+            QObject::tr("Recordings cannot be read (%1).").arg(QString::fromLocal8Bit(problem));
         return false;
     }
     SF_INFO info{};

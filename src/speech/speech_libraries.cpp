@@ -1,13 +1,15 @@
-// The speech libraries (espeak-ng, and pocketsphinx with sphinxbase, which bring in BLAS, LAPACK
-// and Fortran's runtime) are loaded the first time one of their functions is called, not at
-// the start of every run: each function the program calls is defined here with the library's
-// own signature and hands the call to the library's function, which is looked up once.
+// The speech libraries (espeak-ng, pocketsphinx with sphinxbase, which bring in BLAS, LAPACK and
+// Fortran's runtime, and libsndfile, which brings in seven codec libraries) are loaded the first
+// time one of their functions is called, not at the start of every run: each function the program
+// calls is defined here with the library's own signature and hands the call to the library's
+// function, which is looked up once.
 
 #include "speech/speech_libraries.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #include <pocketsphinx.h>
+#include <sndfile.h>
 #include <sphinxbase/err.h>
 
 #include <dlfcn.h>
@@ -24,6 +26,7 @@ namespace {
 constexpr char espeakLibrary[] = "libespeak-ng.so.1";
 constexpr char pocketsphinxLibrary[] = "libpocketsphinx.so.3";
 constexpr char sphinxbaseLibrary[] = "libsphinxbase.so.3";
+constexpr char sndfileLibrary[] = "libsndfile.so.1";
 
 struct Loaded
 {
@@ -45,7 +48,7 @@ Loaded load(const char *library)
 const Loaded &loaded(const char *library)
 {
     static std::mutex lock;
-    static std::array<std::pair<const char *, Loaded>, 3> libraries{};
+    static std::array<std::pair<const char *, Loaded>, 4> libraries{};
     std::lock_guard guard(lock);
     for (auto &[name, entry] : libraries) {
         if (name == library)
@@ -56,7 +59,7 @@ const Loaded &loaded(const char *library)
             return entry;
         }
     }
-    std::abort(); // only the three libraries above are ever asked for
+    std::abort(); // only the four libraries above are ever asked for
 }
 
 // Callers ask loadProblem() before their first call, so a symbol that is still missing here
@@ -88,6 +91,8 @@ const char *SpeechLibraries::loadProblem(Library library)
     };
     if (library == Library::Synthesis)
         return problemOf(espeakLibrary);
+    if (library == Library::SoundFiles)
+        return problemOf(sndfileLibrary);
     if (const char *problem = problemOf(pocketsphinxLibrary))
         return problem;
     return problemOf(sphinxbaseLibrary);
@@ -147,6 +152,19 @@ VERSALO_FORWARD(pocketsphinxLibrary, ps_seg_t *, ps_seg_next, (ps_seg_t * seg), 
 VERSALO_FORWARD(pocketsphinxLibrary, const char *, ps_seg_word, (ps_seg_t * seg), (seg))
 VERSALO_FORWARD(pocketsphinxLibrary, void, ps_seg_frames,
                 (ps_seg_t * seg, int *out_sf, int *out_ef), (seg, out_sf, out_ef))
+
+VERSALO_FORWARD(sndfileLibrary, SNDFILE *, sf_open, (const char *path, int mode, SF_INFO *sfinfo),
+                (path, mode, sfinfo))
+VERSALO_FORWARD(sndfileLibrary, SNDFILE *, sf_open_virtual,
+                (SF_VIRTUAL_IO * sfvirtual, int mode, SF_INFO *sfinfo, void *user_data),
+                (sfvirtual, mode, sfinfo, user_data))
+VERSALO_FORWARD(sndfileLibrary, int, sf_close, (SNDFILE * sndfile), (sndfile))
+VERSALO_FORWARD(sndfileLibrary, int, sf_error, (SNDFILE * sndfile), (sndfile))
+VERSALO_FORWARD(sndfileLibrary, const char *, sf_strerror, (SNDFILE * sndfile), (sndfile))
+VERSALO_FORWARD(sndfileLibrary, sf_count_t, sf_readf_float,
+                (SNDFILE * sndfile, float *ptr, sf_count_t frames), (sndfile, ptr, frames))
+VERSALO_FORWARD(sndfileLibrary, sf_count_t, sf_write_short,
+                (SNDFILE * sndfile, const short *ptr, sf_count_t items), (sndfile, ptr, items))
 
 VERSALO_FORWARD(sphinxbaseLibrary, void, err_set_logfp, (FILE * stream), (stream))
 VERSALO_FORWARD(sphinxbaseLibrary, int, cmd_ln_free_r, (cmd_ln_t * cmdln), (cmdln))

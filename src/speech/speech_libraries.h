@@ -8,6 +8,7 @@ namespace SpeechLibraries {
 enum class Library {
     Synthesis,   // espeak-ng
     Recognition, // pocketsphinx with sphinxbase
+    SoundFiles,  // libsndfile with its codecs (FLAC, Ogg, Vorbis, Opus, MP3)
 };
 
 // Loads the library once; nullptr when it is there, else the loader's reason.

@@ -1,5 +1,9 @@
 #include "speech/wav_writer.h"
 
+#include "speech/speech_libraries.h"
+
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 WavWriter::WavWriter(const QString &path, int sampleRate)
@@ -23,6 +27,9 @@ bool WavWriter::fail(const QString &error)
 
 bool WavWriter::open()
 {
+    if (const char *problem = SpeechLibraries::loadProblem(SpeechLibraries::Library::SoundFiles))
+        return fail(QCoreApplication::translate("Speech", "Sound files cannot be written (%1).")
+                        .arg(QString::fromLocal8Bit(problem)));
     if (!m_file.open(QIODevice::WriteOnly))
         return fail(m_file.errorString());
     SF_INFO info{};
