@@ -1,7 +1,11 @@
 #include "widgets/picture_button.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -16,6 +20,18 @@ QImage drawn(const QString &svgPath, QSize size, qreal ratio)
     QSvgRenderer renderer(svgPath);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     return image;
+}
+
+// One thread draws the first pictures of all buttons in turn: a thread each would cost more
+// in making the threads than the pictures take.
+QThreadPool &pictureThread()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
 }
 
 bool fits(const QImage &image, QSize pixels, qreal ratio)
@@ -33,7 +49,18 @@ PictureButton::PictureButton(const QString &svgPath, QSize size, QWidget *parent
     setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_firstPicture = std::async(std::launch::async, drawn, svgPath, size, devicePixelRatioF());
+    auto promise = std::make_shared<std::promise<QImage>>();
+    m_firstPicture = promise->get_future();
+    pictureThread().start([promise, svgPath, size, ratio = devicePixelRatioF()] {
+        promise->set_value(drawn(svgPath, size, ratio));
+    });
+}
+
+PictureButton::~PictureButton()
+{
+    // The drawing must not outlive the application.
+    if (m_firstPicture.valid())
+        m_firstPicture.wait();
 }
 
 void PictureButton::paintEvent(QPaintEvent *)

@@ -12,8 +12,8 @@
 // ones that act while a mouse button is down use mouseDown() and mouseUp(). A passive picture
 // (the title, the resize grip) lets presses through to the window beneath it.
 //
-// The picture is drawn once per size and screen scale. The first is drawn on a thread of its
-// own from the moment the button is made, at the scale of the screen it starts on, so that the
+// The picture is drawn once per size and screen scale. The first is drawn on the pictures' thread
+// from the moment the button is made, at the scale of the screen it starts on, so that the
 // window's first paint only copies it.
 class PictureButton final : public ChromeButton
 {
@@ -22,6 +22,7 @@ class PictureButton final : public ChromeButton
 
 public:
     PictureButton(const QString &svgPath, QSize size, QWidget *parent = nullptr);
+    ~PictureButton() override;
 
     QSize sizeHint() const override { return m_size; }
 
@@ -31,7 +32,6 @@ protected:
 private:
     QString m_svgPath;
     QSize m_size;
-    // Its destructor waits for the thread, which must not outlive the application.
     std::future<QImage> m_firstPicture;
     QPixmap m_cache;
 };
