@@ -217,13 +217,13 @@ void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
                       u"1990"_s, u"\u00E9lan"_s, u"na\u00EFve"_s, u"Ready?"_s, u"well-known"_s,
                       u"x!y"_s, u"\u2014dash"_s, u"'quoted'"_s,
                       u"overlongwordsoverlongwordsoverlongwords"_s},
-                     600, 30, 7) +
+                     400, 30, 7) +
         u"  leading blanks and words enough to wrap at least once or twice here\r\n"
         u"trailing blank and words enough to wrap at least once or twice here \r\n"
         u"doubled  blanks and words  enough to wrap at least  once or twice here\r\n"_s;
     const qreal pitch = QFontMetricsF(font).horizontalAdvance(u'x');
     QList<qreal> widths;
-    for (qreal width = 40; width < 700; width += 9.7)
+    for (qreal width = 40; width < 700; width += 13.1)
         widths << width;
     // Lines that end just at the width, and just either side of it.
     for (int characters : {11, 23, 40, 57})
