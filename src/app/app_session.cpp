@@ -3,6 +3,7 @@
 #include "settings/settings_store.h"
 
 #include <QLockFile>
+#include <QThread>
 
 #include <utility>
 
@@ -41,6 +42,9 @@ AppSession::AppSession(const QString &folder)
 
 void AppSession::readAhead()
 {
+    // The reading's file is a QObject, whose thread's data Qt makes on first use, and Qt takes
+    // the first thread it makes them for as its main one: this thread's come first.
+    QThread::currentThread();
     const QString path = DataFolder(DataFolder::standardPath()).textsPathWhenUsable();
     readingAhead() = {path, startReading(path)};
 }
