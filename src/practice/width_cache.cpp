@@ -80,13 +80,14 @@ public:
             m_done.wait();
     }
 
-    bool isPitched(char16_t c)
+    // Whether each character below tableEnd has the pitch, once the table is full.
+    const std::array<bool, tableEnd> &pitched()
     {
         if (!m_done.try_wait()) {
             fillUnlessBegun();
             m_done.wait();
         }
-        return m_pitched[c];
+        return m_pitched;
     }
 
 private:
@@ -156,8 +157,9 @@ std::optional<qreal> WidthCache::fixedPitchAdvance(QStringView text) const
 {
     if (!m_pitched)
         return std::nullopt;
+    const std::array<bool, PitchTable::tableEnd> &pitched = m_pitched->pitched();
     for (QChar c : text) {
-        if (c.unicode() >= PitchTable::tableEnd || !m_pitched->isPitched(c.unicode()))
+        if (c.unicode() >= PitchTable::tableEnd || !pitched[c.unicode()])
             return std::nullopt;
     }
     return m_pitch * qreal(text.size());
