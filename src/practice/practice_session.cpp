@@ -33,7 +33,8 @@ constexpr int memoryTrimDelayMs = 400;
 // Posted from the thread pool when the rest of a long text is laid out; at low priority, as
 // the window's own paint requests are, so that the start of the text is painted first.
 const QEvent::Type restLaidOut = QEvent::Type(QEvent::registerEventType());
-// Posted when the start of a long text is rendered, to lay the rest out once it is painted.
+// Posted when the start of an opened long text is rendered, or shown while rendering is held,
+// to finish or lay out the rest once it is painted.
 const QEvent::Type startLaidOut = QEvent::Type(QEvent::registerEventType());
 
 // Screens of lines laid out past the view's last before the rest: a page or two down needs
@@ -50,6 +51,7 @@ PracticeSession::PracticeSession(QObject *parent)
     , m_random(std::make_unique<SeededRandomSource>())
     , m_textWidth([] { return 0; })
     , m_memoryTrim(new QTimer(this))
+    , m_restStart(new QTimer(this))
 {
     setFont(initialFont());
     // Right after each change the allocator is busy with the next one; handing memory back
@@ -62,6 +64,15 @@ PracticeSession::PracticeSession(QObject *parent)
             malloc_trim(0);
 #endif
         });
+    });
+    // A zero interval times out once the events waiting are handled: a run of changes (an
+    // edge of the window dragged, a font-size key held) starts no rest that the next change
+    // drops, and no rest's pieces take the cores the next change's layout and paint want.
+    m_restStart->setSingleShot(true);
+    m_restStart->setInterval(0);
+    connect(m_restStart, &QTimer::timeout, this, [this] {
+        if (m_pending && m_pending->rendered && !m_pending->rest && !m_pending->restLines)
+            startRest(*m_pending);
     });
 }
 
@@ -414,10 +425,14 @@ void PracticeSession::render(bool newHiddenWords)
         m_pending->startRandom = m_random->clone();
         renderWith(newHiddenWords && !m_pending->hiddenWordsChosen, *m_random);
         m_pending->rendered = true;
-        // After the paint (posted behind the window's paint request) and after the render: the
-        // pieces take the cores the paint would want, and read the width cache throughout, so
-        // a new width the render measured would wait for all of them to be written.
-        QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
+        // After the paint and after the render: the pieces take the cores the paint would
+        // want, and read the width cache throughout, so a new width the render measured would
+        // wait for all of them to be written. An opened text's rest, laid out already, is
+        // rendered right behind the window's paint request.
+        if (m_pending->restLines)
+            QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
+        else
+            m_restStart->start();
     } else {
         renderWith(newHiddenWords, *m_random);
     }

@@ -232,6 +232,8 @@ private:
     // Hands the memory a long text's layouts and renders left free back to the system once
     // the user pauses.
     QTimer *m_memoryTrim = nullptr;
+    // Starts the rest of a long text laid out anew once the window thread is idle.
+    QTimer *m_restStart = nullptr;
     bool m_quickRevealActive = false;
     // The display lines as they are have been rendered.
     bool m_linesRendered = false;
