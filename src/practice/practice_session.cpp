@@ -395,10 +395,15 @@ void PracticeSession::completeLayout()
     QStringList lines = pending->start;
     if (pending->restLines) {
         lines.append(std::move(*pending->restLines));
-    } else {
-        if (!pending->rest)
-            startRest(*pending);
+    } else if (pending->rest) {
         lines.append(pending->rest->wait());
+    } else {
+        // Not begun while the window's thread was busy: that thread takes pieces too.
+        QStringList rest = ParallelLayout::wrapDisplayLines(
+            QStringView(pending->key.text).sliced(pending->restStart), pending->key.font,
+            pending->key.width);
+        rest.removeFirst();
+        lines.append(std::move(rest));
     }
     m_engine.setDisplayLines(std::move(lines));
     m_engine.keepMask(pending->mask);
