@@ -1,5 +1,6 @@
 #include "practice/display_layout.h"
 #include "practice/parallel_layout.h"
+#include "practice_font_row.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -202,13 +203,7 @@ void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes_data()
 
 void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
 {
-    QFETCH(int, pointSize);
-    QFETCH(bool, bold);
-    QFETCH(bool, italic);
-    QFont font(u"Courier New"_s);
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
+    const QFont font = practiceFontOfRow();
     // Words wrapped by counting characters, beside forms that break elsewhere than at a blank
     // (a hyphen, "!" against a letter, a dash against a word), blanks in front, behind and
     // doubled, and words longer than a line.

@@ -1,6 +1,7 @@
 #include "practice/font_text_measure.h"
 #include "practice/parallel_layout.h"
 #include "practice/width_cache.h"
+#include "practice_font_row.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -42,13 +43,7 @@ void TstWidthCache::fixedPitch_matchesShaping_data()
 
 void TstWidthCache::fixedPitch_matchesShaping()
 {
-    QFETCH(int, pointSize);
-    QFETCH(bool, bold);
-    QFETCH(bool, italic);
-    QFont font(u"Courier New"_s);
-    font.setPointSize(pointSize);
-    font.setBold(bold);
-    font.setItalic(italic);
+    const QFont font = practiceFontOfRow();
     const WidthCache cache(font);
     const QFontMetricsF metrics(font);
     // Ligatures, kerning pairs and marks that shaping could merge or move, and every character

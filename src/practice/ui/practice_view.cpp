@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -83,37 +84,36 @@ int PracticeView::lastRowShown() const
     return m_topLine + qMax(0, height() - 1) / lineHeight();
 }
 
-bool PracticeView::showsSameRows(const ShownLines &lines) const
+// Rows on screen are the same when each is present in both lists and equal by sameRow, or
+// past the end of both.
+template<typename Lines, typename SameRow>
+bool PracticeView::sameRowsShown(const Lines &shown, const Lines &next, SameRow sameRow) const
 {
     for (int i = m_topLine; i <= lastRowShown(); ++i) {
-        const bool here = i < m_lines.size();
-        if (here != (i < lines.size()))
+        const bool here = i < shown.size();
+        if (here != (i < next.size()))
             return false;
         if (!here)
             break;
-        const QList<ShownToken> shown = m_lines.at(i).tokens;
-        const QList<ShownToken> next = lines.at(i).tokens;
-        if (!std::equal(shown.cbegin(), shown.cend(), next.cbegin(), next.cend(),
-                        [](const ShownToken &a, const ShownToken &b) {
-                            return a.x == b.x && a.text == b.text;
-                        }))
+        if (!sameRow(shown.at(i), next.at(i)))
             return false;
     }
     return true;
 }
 
+bool PracticeView::showsSameRows(const ShownLines &lines) const
+{
+    return sameRowsShown(m_lines, lines, [](const ShownLine &shown, const ShownLine &next) {
+        return std::equal(shown.tokens.cbegin(), shown.tokens.cend(), next.tokens.cbegin(),
+                          next.tokens.cend(), [](const ShownToken &a, const ShownToken &b) {
+                              return a.x == b.x && a.text == b.text;
+                          });
+    });
+}
+
 bool PracticeView::showsSameRows(const QStringList &lines) const
 {
-    for (int i = m_topLine; i <= lastRowShown(); ++i) {
-        const bool here = i < m_plainLines.size();
-        if (here != (i < lines.size()))
-            return false;
-        if (!here)
-            break;
-        if (m_plainLines.at(i) != lines.at(i))
-            return false;
-    }
-    return true;
+    return sameRowsShown(m_plainLines, lines, std::equal_to<>());
 }
 
 ShownLines PracticeView::lines() const

@@ -94,6 +94,8 @@ private:
     // Whether the rows on screen would look the same with these lines at the same top line.
     bool showsSameRows(const ShownLines &lines) const;
     bool showsSameRows(const QStringList &lines) const;
+    template<typename Lines, typename SameRow>
+    bool sameRowsShown(const Lines &shown, const Lines &next, SameRow sameRow) const;
     // The rows a paint of the whole view draws: from the top line to the one cut by the edge.
     int lastRowShown() const;
     // A run of text laid out (and measured when asked) once in the painter's font: shaping is
