@@ -121,7 +121,7 @@ private:
                 lineStart = wordStart;
                 continue;
             }
-            if (pitch * qreal(wordEnd - lineStart) > m_width - fitMargin)
+            if (end > m_width - fitMargin)
                 return false;
             wordStart = wordEnd < n ? wordEnd + 1 : n;
         }

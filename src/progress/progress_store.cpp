@@ -76,8 +76,7 @@ ProgressStore::ProgressStore(QObject *parent)
 ProgressStore::~ProgressStore()
 {
     // The records held during a background open are written too.
-    settleNote();
-    finishOpen();
+    settleAll();
 }
 
 QString ProgressStore::open(const QString &path)
@@ -88,8 +87,7 @@ QString ProgressStore::open(const QString &path)
 
 void ProgressStore::openInBackground(const QString &path, const QList<EncodedText> &texts)
 {
-    settleNote();
-    finishOpen();
+    settleAll();
     m_writer.reset();
     m_progress.clear();
     m_path = path;
@@ -292,16 +290,14 @@ TextProgress &ProgressStore::entry(const QByteArray &fingerprint)
 
 const TextProgress *ProgressStore::progressOf(const QByteArray &fingerprint)
 {
-    settleNote();
-    finishOpen();
+    settleAll();
     const auto it = m_progress.constFind(fingerprint);
     return it == m_progress.constEnd() ? nullptr : &it.value();
 }
 
 const QHash<QByteArray, TextProgress> &ProgressStore::allProgress()
 {
-    settleNote();
-    finishOpen();
+    settleAll();
     return m_progress;
 }
 
@@ -322,6 +318,12 @@ std::shared_ptr<const TextReading> ProgressStore::noteText(const QString &title,
     });
     m_noteTitle = title;
     return m_noteReading;
+}
+
+void ProgressStore::settleAll()
+{
+    settleNote();
+    finishOpen();
 }
 
 void ProgressStore::settleNote()
@@ -506,8 +508,7 @@ void ProgressStore::forget(const QByteArray &fingerprint)
 
 TextHistory ProgressStore::history(const QByteArray &fingerprint)
 {
-    settleNote();
-    finishOpen();
+    settleAll();
     if (!m_writer || m_status != Status::Recording)
         return {};
     const qint64 at = now();
@@ -520,8 +521,7 @@ TextHistory ProgressStore::history(const QByteArray &fingerprint)
 
 bool ProgressStore::flush(std::chrono::milliseconds timeout)
 {
-    settleNote();
-    finishOpen();
+    settleAll();
     if (!m_writer)
         return true;
     return m_writer->ask<bool>([](ProgressDatabase &) { return true; }, timeout).has_value();

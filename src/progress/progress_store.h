@@ -134,6 +134,8 @@ private:
     void finishOpen();
     // Records the row of the text last noted, waiting for its reading if need be.
     void settleNote();
+    // Both, for whatever reads the store or must see every record so far written.
+    void settleAll();
     // A record, behind the noted text's row: its change to what is kept in memory and its
     // write.
     void record(std::function<void()> inMemory, Write write);
