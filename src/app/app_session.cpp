@@ -13,6 +13,8 @@ struct ReadAhead
 {
     QString path;
     std::future<CollectionStore::Reading> reading;
+    QString lockPath;
+    std::future<std::unique_ptr<QLockFile>> lock;
 };
 
 // Made and taken on the application's thread.
@@ -27,6 +29,20 @@ std::future<CollectionStore::Reading> startReading(const QString &path)
     return std::async(std::launch::async, CollectionStore::read, path);
 }
 
+std::unique_ptr<QLockFile> folderLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock is stale only when its owner has gone, however long that owner has been running.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+std::unique_ptr<QLockFile> takenLock(const QString &path)
+{
+    std::unique_ptr<QLockFile> lock = folderLock(path);
+    return lock->tryLock(0) ? std::move(lock) : nullptr;
+}
+
 } // namespace
 
 AppSession::AppSession(const QString &folder)
@@ -38,6 +54,11 @@ AppSession::AppSession(const QString &folder)
         m_collectionReading = std::move(ahead.reading);
     else
         m_collectionReading = startReading(path);
+    // A lock taken ahead on another folder is let go at once.
+    if (ahead.lockPath == m_dataFolder.lockPathWhenUsable())
+        m_lockAhead = std::move(ahead.lock);
+    else
+        ahead.lock = {};
 }
 
 void AppSession::readAhead()
@@ -45,8 +66,14 @@ void AppSession::readAhead()
     // The reading's file is a QObject, whose thread's data Qt makes on first use, and Qt takes
     // the first thread it makes them for as its main one: this thread's come first.
     QThread::currentThread();
-    const QString path = DataFolder(DataFolder::standardPath()).textsPathWhenUsable();
-    readingAhead() = {path, startReading(path)};
+    const DataFolder folder(DataFolder::standardPath());
+    const QString path = folder.textsPathWhenUsable();
+    // The lock file is written through to the disk, which takes milliseconds. A folder that
+    // is still missing or held elsewhere is locked as before, from start().
+    const QString lockPath = folder.lockPathWhenUsable();
+    readingAhead() = {path, startReading(path), lockPath,
+                      lockPath.isEmpty() ? std::future<std::unique_ptr<QLockFile>>()
+                                         : std::async(std::launch::async, takenLock, lockPath)};
 }
 
 AppSession::~AppSession() = default;
@@ -98,9 +125,12 @@ void AppSession::start(const LockedQuestion &openReadOnly)
 
 bool AppSession::lockFolder()
 {
-    m_lock = std::make_unique<QLockFile>(m_dataFolder.lockPath());
-    // A lock is stale only when its owner has gone, however long that owner has been running.
-    m_lock->setStaleLockTime(0);
+    if (m_lockAhead.valid()) {
+        m_lock = m_lockAhead.get();
+        if (m_lock)
+            return true;
+    }
+    m_lock = folderLock(m_dataFolder.lockPath());
     if (m_lock->tryLock(0))
         return true;
     // A folder that cannot hold a lock file is not held by anybody else either.

@@ -36,8 +36,9 @@ public:
     explicit AppSession(const QString &folder = DataFolder::standardPath());
     ~AppSession();
 
-    // Starts reading the standard folder's texts.dat on a thread before the application
-    // connects to the display; the next session of that folder takes the reading over.
+    // Starts reading the standard folder's texts.dat and taking its lock on threads before
+    // the application connects to the display; the next session of that folder takes the
+    // reading and the lock over.
     static void readAhead();
 
     // Never fails: an unusable folder leaves an empty collection with the initial settings in
@@ -76,6 +77,8 @@ private:
 
     DataFolder m_dataFolder;
     std::unique_ptr<QLockFile> m_lock;
+    // The lock taken ahead on a thread, nothing when it could not be taken there.
+    std::future<std::unique_ptr<QLockFile>> m_lockAhead;
     bool m_quitChosen = false;
     bool m_readOnly = false;
     CollectionStore m_collection;

@@ -69,7 +69,12 @@ QString DataFolder::progressPath() const
 
 QString DataFolder::lockPath() const
 {
-    return m_usable ? m_path % u"/versalo.lock"_s : QString();
+    return m_usable ? lockPathWhenUsable() : QString();
+}
+
+QString DataFolder::lockPathWhenUsable() const
+{
+    return m_path.isEmpty() ? QString() : m_path % u"/versalo.lock"_s;
 }
 
 FileResult DataFolder::installDefaultCollection(bool *installed)

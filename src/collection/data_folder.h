@@ -38,6 +38,8 @@ public:
     QString progressPath() const;
     // The lock that one running copy of the program holds on the folder.
     QString lockPath() const;
+    // Where lockPath() will be once the folder is usable, for locking ahead of prepare().
+    QString lockPathWhenUsable() const;
 
     // Only when texts.dat does not exist: writes the default collection there, then deletes
     // settings.dat so that the new collection starts from the initial settings. An existing

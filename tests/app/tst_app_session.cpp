@@ -48,6 +48,8 @@ private slots:
     void secondCopy_asksAndThenWritesNothing_data();
     void secondCopy_asksAndThenWritesNothing();
     void unreadableSettings_areToldOnce();
+    void lockAhead_holdsTheFolderForItsSessionOnly_data();
+    void lockAhead_holdsTheFolderForItsSessionOnly();
 };
 
 void TestAppSession::firstStart_installsTheDefaultsAndStartsFresh()
@@ -211,6 +213,54 @@ void TestAppSession::unreadableSettings_areToldOnce()
     QFile copy(folder + u"/settings.dat.damaged"_s);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("not a table"));
+}
+
+void TestAppSession::lockAhead_holdsTheFolderForItsSessionOnly_data()
+{
+    QTest::addColumn<bool>("heldElsewhere");
+    QTest::addColumn<bool>("sessionOfAnotherFolder");
+    QTest::newRow("free folder") << false << false;
+    QTest::newRow("folder held by another copy") << true << false;
+    QTest::newRow("session of another folder") << false << true;
+}
+
+// The standard folder is locked on a thread before the window is made: its session holds the
+// lock taken there, a folder held elsewhere still asks, and another folder's session lets the
+// lock go.
+void TestAppSession::lockAhead_holdsTheFolderForItsSessionOnly()
+{
+    QFETCH(bool, heldElsewhere);
+    QFETCH(bool, sessionOfAnotherFolder);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    const QString folder = DataFolder::standardPath();
+    QCOMPARE(folder, home.path() + u"/versalo"_s);
+    QVERIFY(QDir().mkpath(folder));
+    std::optional<AppSession> elsewhere;
+    if (heldElsewhere) {
+        elsewhere.emplace(folder);
+        elsewhere->start();
+        QVERIFY(!elsewhere->isReadOnly());
+    }
+
+    AppSession::readAhead();
+    QTemporaryDir other;
+    AppSession session(sessionOfAnotherFolder ? other.path() + u"/versalo"_s : folder);
+    int asked = 0;
+    session.start([&](const QString &) {
+        ++asked;
+        return true;
+    });
+    QCOMPARE(asked, heldElsewhere ? 1 : 0);
+    QCOMPARE(session.isReadOnly(), heldElsewhere);
+
+    // Whoever holds the standard folder now makes the next copy ask.
+    AppSession next(folder);
+    next.start([&](const QString &) {
+        ++asked;
+        return true;
+    });
+    QCOMPARE(next.isReadOnly(), !sessionOfAnotherFolder);
 }
 
 QTEST_GUILESS_MAIN(TestAppSession)

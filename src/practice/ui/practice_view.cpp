@@ -389,6 +389,12 @@ void PracticeView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void PracticeView::focusInEvent(QFocusEvent *)
+{}
+
+void PracticeView::focusOutEvent(QFocusEvent *)
+{}
+
 void PracticeView::leaveEvent(QEvent *event)
 {
     emit pointerLeft();

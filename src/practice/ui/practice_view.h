@@ -87,6 +87,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // The view draws nothing of the focus, so gaining or losing it repaints nothing.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void paintToken(QPainter &painter, const QFontMetricsF &metrics, const QString &token, qreal x,
