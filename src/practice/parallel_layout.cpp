@@ -54,26 +54,21 @@ public:
     }
 
     // Appends the display lines of the text, without the blank line in front; stops at the
-    // next paragraph once `cancelled` is set.
-    void wrap(QStringView text, QStringList &lines, const std::atomic<bool> *cancelled = nullptr)
+    // next paragraph once `cancelled` is set. Tells whether every break inside a paragraph
+    // falls between two tokens (WordList::breaksBetweenTokens).
+    bool wrap(QStringView text, QStringList &lines, const std::atomic<bool> *cancelled = nullptr)
     {
+        bool betweenTokens = true;
         forEachParagraph(
             text, cancelled, [&](QStringView paragraph) { lines.append(paragraph.toString()); },
             [&](QStringView paragraph) {
+                const qsizetype first = lines.size();
                 if (!wrapByPitch(paragraph, lines))
                     DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
+                for (qsizetype i = first + 1; betweenTokens && i < lines.size(); ++i)
+                    betweenTokens = WordList::breaksBetweenTokens(lines.at(i - 1), lines.at(i));
             });
-    }
-
-    // Appends the display lines of the text; gives the tokens they hold.
-    qsizetype wrapCounted(QStringView text, QStringList &lines)
-    {
-        const qsizetype first = lines.size();
-        wrap(text, lines);
-        qsizetype tokens = 0;
-        for (qsizetype i = first; i < lines.size(); ++i)
-            tokens += WordList::tokenCount(lines.at(i));
-        return tokens;
+        return betweenTokens;
     }
 
     const WidthCache::Table &measured() const { return m_measured; }
@@ -316,35 +311,84 @@ void appendPieces(QStringList &lines, std::vector<QStringList> &pieces, std::siz
         lines.append(std::move(pieces[i]));
 }
 
+// One piece of a text laid out behind lines laid out before: its lines, how many tokens each
+// holds, and whether each break inside a paragraph falls between tokens.
+struct LaidOutPiece
+{
+    QStringList lines;
+    QList<int> tokenCounts;
+    bool breaksBetweenTokens = true;
+};
+
+// Lays the piece out and counts its tokens while its lines are at hand.
+void layOutPiece(PieceLayout &layout, QStringView text, LaidOutPiece &piece,
+                 const std::atomic<bool> *cancelled = nullptr)
+{
+    piece.breaksBetweenTokens = layout.wrap(text, piece.lines, cancelled);
+    piece.tokenCounts.reserve(piece.lines.size());
+    for (const QString &line : std::as_const(piece.lines))
+        piece.tokenCounts.append(WordList::tokenCount(line));
+}
+
+// The first `used` pieces joined in order behind what was laid out before. Where every break of
+// this layout and of the one `previous` was built from falls between tokens, the tokens are
+// those of `previous` and only the line breaks move: the word list comes from it without
+// numbering a token. Otherwise the render numbers them.
+ParallelLayout::LaidOut joinBehind(ParallelLayout::LaidOut before,
+                                   std::vector<LaidOutPiece> &pieces, std::size_t used,
+                                   const std::optional<WordList> &previous)
+{
+    qsizetype total = before.lines.size();
+    for (std::size_t i = 0; i < used; ++i) {
+        total += pieces[i].lines.size();
+        before.breaksBetweenTokens = before.breaksBetweenTokens && pieces[i].breaksBetweenTokens;
+    }
+    before.lines.reserve(total);
+    before.lineTokenCounts.reserve(total);
+    for (std::size_t i = 0; i < used; ++i) {
+        before.lines.append(std::move(pieces[i].lines));
+        before.lineTokenCounts.append(pieces[i].tokenCounts);
+    }
+    before.words.reset();
+    if (previous && before.breaksBetweenTokens)
+        before.words = WordList::rewrapped(*previous, before.lineTokenCounts);
+    return before;
+}
+
 } // namespace
 
 QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                             int threads)
+                                             int threads, bool *breaksBetweenTokens)
 {
     std::vector<QStringList> results(mostPieces(threads));
-    const std::size_t used = forEachPiece(text, font, width, threads,
-                                          [&](PieceLayout &layout, QStringView piece,
-                                              std::size_t i) { layout.wrap(piece, results[i]); });
+    std::vector<char> between(results.size(), true);
+    const std::size_t used = forEachPiece(
+        text, font, width, threads, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
+            between[i] = layout.wrap(piece, results[i]);
+        });
+    if (breaksBetweenTokens)
+        *breaksBetweenTokens =
+            std::all_of(between.begin(), between.end(), [](char b) { return b; });
     QStringList lines(QString{});
     appendPieces(lines, results, used);
     return lines;
 }
 
-ParallelLayout::CountedLines ParallelLayout::wrapCounted(QStringView text, const QFont &font,
-                                                         qreal width)
+ParallelLayout::LaidOut ParallelLayout::front()
 {
-    const std::size_t most = mostPieces(0);
-    std::vector<QStringList> lines(most);
-    std::vector<qsizetype> tokens(most, 0);
+    return {QStringList(QString{}), QList<int>{0}, std::nullopt, true};
+}
+
+ParallelLayout::LaidOut ParallelLayout::wrapBehind(LaidOut before, QStringView text,
+                                                   const QFont &font, qreal width,
+                                                   const std::optional<WordList> &previous)
+{
+    std::vector<LaidOutPiece> pieces(mostPieces(0));
     const std::size_t used = forEachPiece(
         text, font, width, 0, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
-            tokens[i] = layout.wrapCounted(piece, lines[i]);
+            layOutPiece(layout, piece, pieces[i]);
         });
-    CountedLines all;
-    appendPieces(all.lines, lines, used);
-    for (std::size_t i = 0; i < used; ++i)
-        all.tokens += tokens[i];
-    return all;
+    return joinBehind(std::move(before), pieces, used, previous);
 }
 
 // What the pieces share with the job; they keep it while they run, so the job can be dropped
@@ -354,27 +398,35 @@ struct ParallelLayout::Job::State
     QString text;
     std::function<void()> done;
     QMutex doneLock; // held while `done` runs and while the job is cancelled
-    std::vector<QStringList> results;
+    std::vector<LaidOutPiece> pieces;
+    std::optional<WordList> previous;
+    // What was laid out before, and once every piece is done, the whole.
+    LaidOut laidOut;
     std::shared_ptr<WidthCache> cache;
     std::vector<WidthCache::Table> measured;
     std::atomic<bool> cancelled = false;
     std::atomic<int> remaining = 0;
+    std::atomic<bool> complete = false;
     QSemaphore finished;
 };
 
-ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::function<void()> done)
+ParallelLayout::Job::Job(LaidOut before, QString text, const QFont &font, qreal width,
+                         std::function<void()> done, std::optional<WordList> previous)
     : m_state(std::make_shared<State>())
 {
     State &state = *m_state;
+    state.laidOut = std::move(before);
     state.text = std::move(text);
     state.done = std::move(done);
+    state.previous = std::move(previous);
     const std::vector<QStringView> parts =
         cutIntoPieces(state.text, state.text.size() < minimumParallelSize ? 1 : threadsFor(0));
-    state.results.resize(parts.size());
+    state.pieces.resize(parts.size());
     state.measured.resize(parts.size());
     state.remaining = int(parts.size());
     state.cache = WidthCache::forFont(font);
     if (parts.empty()) {
+        state.complete = true;
         state.finished.release();
         return;
     }
@@ -385,16 +437,23 @@ ParallelLayout::Job::Job(QString text, const QFont &font, qreal width, std::func
                 State &state = *shared;
                 {
                     PieceLayout layout(own, *state.cache, width);
-                    layout.wrap(part, state.results[i], &state.cancelled);
+                    layOutPiece(layout, part, state.pieces[i], &state.cancelled);
                     state.measured[i] = layout.measured();
                 }
                 // The last piece merges what was measured, once no piece reads the cache any more
                 // (a writer waiting for the lock would hold up the window's thread as a reader),
-                // tells, and then lets wait() return.
+                // joins the pieces, tells, and then lets wait() return.
                 if (state.remaining.fetch_sub(1) == 1) {
                     for (const WidthCache::Table &measured : state.measured)
                         state.cache->merge(measured);
                     state.measured.clear();
+                    if (!state.cancelled) {
+                        state.laidOut = joinBehind(std::move(state.laidOut), state.pieces,
+                                                   state.pieces.size(), state.previous);
+                    }
+                    state.pieces.clear();
+                    state.previous.reset();
+                    state.complete = true;
                     {
                         const QMutexLocker locker(&state.doneLock);
                         if (!state.cancelled && state.done)
@@ -419,23 +478,16 @@ void ParallelLayout::Job::cancel()
 
 bool ParallelLayout::Job::isDone() const
 {
-    return m_state->remaining.load() == 0;
+    return m_state->complete.load();
 }
 
-QStringList ParallelLayout::Job::wait()
+ParallelLayout::LaidOut ParallelLayout::Job::wait()
 {
-    if (!m_waited) {
-        m_state->finished.acquire();
-        m_waited = true;
-    }
+    if (m_waited)
+        return {};
+    m_state->finished.acquire();
+    m_waited = true;
     if (m_state->cancelled)
         return {};
-    QStringList lines;
-    qsizetype total = 0;
-    for (const QStringList &piece : m_state->results)
-        total += piece.size();
-    lines.reserve(total);
-    for (const QStringList &piece : m_state->results)
-        lines.append(piece);
-    return lines;
+    return std::move(m_state->laidOut);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "practice/word_list.h"
+
 #include <QStringList>
 #include <QStringView>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFont;
 
@@ -26,26 +29,38 @@ public:
     // threads 0 picks one per core, up to maximumThreads. The text's pieces are laid out by the
     // calling thread and the program's thread pool, whichever is free taking the next; call it
     // from outside that pool.
+    // breaksBetweenTokens, when given, tells whether every break inside a paragraph falls
+    // between tokens (WordList::breaksBetweenTokens).
     static QStringList wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                        int threads = 0);
+                                        int threads = 0, bool *breaksBetweenTokens = nullptr);
 
-    // The display lines of the text without the blank line in front, as a Job gives them, and
-    // how many word-list tokens they hold, counted on the pieces' threads too.
-    struct CountedLines
+    // Display lines with how many tokens each holds (WordList::tokenCount), whether every break
+    // inside a paragraph falls between tokens (WordList::breaksBetweenTokens), and their word
+    // list when it came without numbering the tokens.
+    struct LaidOut
     {
         QStringList lines;
-        qsizetype tokens = 0;
+        QList<int> lineTokenCounts;
+        std::optional<WordList> words;
+        bool breaksBetweenTokens = true;
     };
-    static CountedLines wrapCounted(QStringView text, const QFont &font, qreal width);
+    // The blank line in front of a text, laid out.
+    static LaidOut front();
+    // The lines laid out already (the blank line in front first) followed by those of the text;
+    // its tokens are counted on the pieces' threads. `previous`, the word list of another layout
+    // of the whole text whose breaks all fall between tokens, gives the word list where this
+    // layout's breaks do too.
+    static LaidOut wrapBehind(LaidOut before, QStringView text, const QFont &font, qreal width,
+                              const std::optional<WordList> &previous = std::nullopt);
 
-    // The same layout of a text made wholly on the thread pool, while the calling thread goes
-    // on; the text is kept by the job. Its lines come without the blank line in front, so that
-    // the lines of a text's start and of its rest join into the lines of the whole.
+    // The same made wholly on the thread pool, while the calling thread goes on; the text is
+    // kept by the job, and the lines and words are joined there too.
     class Job
     {
     public:
         // `done` runs on a pool thread once every piece is laid out, unless cancelled first.
-        Job(QString text, const QFont &font, qreal width, std::function<void()> done);
+        Job(LaidOut before, QString text, const QFont &font, qreal width,
+            std::function<void()> done, std::optional<WordList> previous = std::nullopt);
         // Cancels without waiting: pieces still running stop at their next paragraph on their
         // own, and `done` is not called once this returns.
         ~Job();
@@ -54,8 +69,8 @@ public:
 
         void cancel();
         bool isDone() const;
-        // Waits for every piece and gives the lines of the whole text; none once cancelled.
-        QStringList wait();
+        // Waits for every piece and gives what wrapBehind() would, once; nothing once cancelled.
+        LaidOut wait();
 
     private:
         struct State;

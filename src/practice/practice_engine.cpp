@@ -15,7 +15,10 @@ bool PracticeEngine::render(bool newHiddenWords, const TextMeasure &measure, Ran
     if (m_state.renderSuspended())
         return false;
     // The word list depends on the display lines alone; a mode change keeps it.
-    WordList words = m_wordListCurrent ? m_result.wordList : WordList::build(m_displayLines);
+    WordList words = m_wordListCurrent ? m_result.wordList
+                     : m_laidOutWords  ? *std::move(m_laidOutWords)
+                                       : WordList::build(m_displayLines);
+    m_laidOutWords.reset();
     std::optional<QList<double>> weights;
     if (m_entryWeights && m_state.weakWordsFirst() &&
         Modes::takesWeakWordsFirst(m_state.activeMode()))

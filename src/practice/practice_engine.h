@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class RandomSource;
@@ -27,6 +28,13 @@ public:
     {
         m_displayLines = std::move(lines);
         m_wordListCurrent = false;
+        m_laidOutWords.reset();
+    }
+    // The same with their word list when it is known already.
+    void setDisplayLines(QStringList lines, std::optional<WordList> words)
+    {
+        setDisplayLines(std::move(lines));
+        m_laidOutWords = std::move(words);
     }
     const QStringList &displayLines() const { return m_displayLines; }
 
@@ -82,4 +90,6 @@ private:
     EntryWeights m_entryWeights;
     // The last result's word list was built from the display lines as they are.
     bool m_wordListCurrent = false;
+    // The display lines' word list as their layout numbered it, until the next render.
+    std::optional<WordList> m_laidOutWords;
 };

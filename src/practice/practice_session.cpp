@@ -17,6 +17,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <numeric>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -71,7 +72,7 @@ PracticeSession::PracticeSession(QObject *parent)
     m_restStart->setSingleShot(true);
     m_restStart->setInterval(0);
     connect(m_restStart, &QTimer::timeout, this, [this] {
-        if (m_pending && m_pending->rendered && !m_pending->rest && !m_pending->restLines)
+        if (m_pending && m_pending->rendered && !m_pending->rest && !m_pending->whole)
             startRest(*m_pending);
     });
 }
@@ -184,7 +185,8 @@ void PracticeSession::prepareText(const QString &text)
 {
     auto prepared = std::make_unique<PreparedLayout>();
     prepared->key = WrapKey{text, m_font, m_textWidth()};
-    prepared->job = std::make_unique<ParallelLayout::Job>(text, m_font, prepared->key.width, [] {});
+    prepared->job = std::make_unique<ParallelLayout::Job>(ParallelLayout::front(), text, m_font,
+                                                          prepared->key.width, [] {});
     m_prepared = std::move(prepared);
 }
 
@@ -215,14 +217,16 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
     const std::unique_ptr<PreparedLayout> prepared = std::move(m_prepared);
     if (!(key == m_lastWrap)) {
         if (prepared && prepared->key == key) {
-            QStringList lines(QString{});
-            lines.append(prepared->job->wait());
-            m_engine.setDisplayLines(std::move(lines));
+            ParallelLayout::LaidOut whole = prepared->job->wait();
+            m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+            m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         } else if (!((keepsHiddenWords || opensText) &&
                      layOutVisibleFirst(key, dropped.get(), opensText))) {
-            m_engine.setDisplayLines(
-                ParallelLayout::wrapDisplayLines(key.text, key.font, key.width));
+            ParallelLayout::LaidOut whole =
+                ParallelLayout::wrapBehind(ParallelLayout::front(), key.text, key.font, key.width);
+            m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+            m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         }
     }
@@ -268,6 +272,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     const QStringView text(key.text);
     QStringList lines(QString{});
     qsizetype laidOut = 0;
+    bool betweenTokens = true;
     for (;;) {
         qsizetype end = laidOut + chunk;
         if (end >= text.size()) {
@@ -276,8 +281,10 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
             const qsizetype feed = text.indexOf(u'\n', end);
             end = feed < 0 ? text.size() : feed + 1;
         }
-        QStringList more = ParallelLayout::wrapDisplayLines(text.sliced(laidOut, end - laidOut),
-                                                            key.font, key.width);
+        bool moreBetweenTokens = true;
+        QStringList more = ParallelLayout::wrapDisplayLines(
+            text.sliced(laidOut, end - laidOut), key.font, key.width, 0, &moreBetweenTokens);
+        betweenTokens = betweenTokens && moreBetweenTokens;
         more.removeFirst();
         lines.append(std::move(more));
         laidOut = end;
@@ -286,6 +293,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         chunk = std::max(leastStart, laidOut / 4);
     }
     if (laidOut == text.size()) {
+        m_wholeBreaksBetweenTokens = betweenTokens;
         m_engine.setDisplayLines(std::move(lines));
         m_lastWrap = key;
         return true;
@@ -305,6 +313,14 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         pending->lineCount = m_engine.displayLines().size();
     }
     pending->restStart = laidOut;
+    pending->startBreaksBetweenTokens = betweenTokens;
+    // The same text laid out before gives its words, from the last render of its whole
+    // layout or from the layout this one replaces.
+    if (!opensText)
+        pending->previous = dropped                      ? dropped->previous
+                            : m_wholeBreaksBetweenTokens ? std::optional(m_engine.result().wordList)
+                                                         : std::nullopt;
+    m_wholeBreaksBetweenTokens = false;
     if (opensText && !held)
         chooseHiddenWords(*pending);
     m_engine.setDisplayLines(std::move(lines));
@@ -319,15 +335,13 @@ void PracticeSession::chooseHiddenWords(PendingLayout &pending)
 {
     // The whole text's entries are its tokens and a line break after each display line but the
     // last (the blank line in front has none): the draws are those of a render of the whole.
-    ParallelLayout::CountedLines rest =
-        ParallelLayout::wrapCounted(QStringView(pending.key.text).sliced(pending.restStart),
-                                    pending.key.font, pending.key.width);
-    qsizetype tokens = rest.tokens;
-    for (const QString &line : std::as_const(pending.start))
-        tokens += WordList::tokenCount(line);
-    const qsizetype lineCount = pending.start.size() + rest.lines.size();
-    pending.restLines = std::move(rest.lines);
-    const qsizetype entries = tokens + lineCount - 1;
+    pending.whole = ParallelLayout::wrapBehind(
+        laidOutStart(pending), QStringView(pending.key.text).sliced(pending.restStart),
+        pending.key.font, pending.key.width);
+    const qsizetype lineCount = pending.whole->lines.size();
+    const qsizetype entries = std::accumulate(pending.whole->lineTokenCounts.cbegin(),
+                                              pending.whole->lineTokenCounts.cend(), qsizetype(0)) +
+                              lineCount - 1;
     const PracticeState &state = m_engine.state();
     pending.mask = WordSelection::selectHiddenWords(entries, state.amount(), state.spreadEvenly(),
                                                     false, *m_random);
@@ -351,12 +365,29 @@ bool PracticeSession::coversView(const QStringList &lines, const ViewPlace &plac
     return lines.size() > top + qsizetype(screensPastTheView + 1) * std::max(1, place.rows);
 }
 
+ParallelLayout::LaidOut PracticeSession::laidOutStart(const PendingLayout &pending) const
+{
+    // The start's render counted its tokens already.
+    QList<int> counts;
+    if (pending.rendered) {
+        counts = m_engine.result().wordList.lineTokenCounts();
+    } else {
+        counts.reserve(pending.start.size());
+        for (const QString &line : pending.start)
+            counts.append(WordList::tokenCount(line));
+    }
+    return {pending.start, std::move(counts), std::nullopt, pending.startBreaksBetweenTokens};
+}
+
 void PracticeSession::startRest(PendingLayout &pending)
 {
     pending.rest = std::make_unique<ParallelLayout::Job>(
-        pending.key.text.sliced(pending.restStart), pending.key.font, pending.key.width, [this] {
+        laidOutStart(pending), pending.key.text.sliced(pending.restStart), pending.key.font,
+        pending.key.width,
+        [this] {
             QCoreApplication::postEvent(this, new QEvent(restLaidOut), Qt::LowEventPriority);
-        });
+        },
+        pending.previous);
 }
 
 std::unique_ptr<PracticeSession::PendingLayout> PracticeSession::dropPendingLayout()
@@ -380,7 +411,7 @@ void PracticeSession::finishLayout()
 void PracticeSession::customEvent(QEvent *event)
 {
     if (event->type() == startLaidOut && m_pending && !m_pending->rest) {
-        if (m_pending->restLines)
+        if (m_pending->whole)
             completeLayout();
         else
             startRest(*m_pending);
@@ -392,20 +423,19 @@ void PracticeSession::customEvent(QEvent *event)
 void PracticeSession::completeLayout()
 {
     const std::unique_ptr<PendingLayout> pending = std::move(m_pending);
-    QStringList lines = pending->start;
-    if (pending->restLines) {
-        lines.append(std::move(*pending->restLines));
+    ParallelLayout::LaidOut whole;
+    if (pending->whole) {
+        whole = std::move(*pending->whole);
     } else if (pending->rest) {
-        lines.append(pending->rest->wait());
+        whole = pending->rest->wait();
     } else {
         // Not begun while the window's thread was busy: that thread takes pieces too.
-        QStringList rest = ParallelLayout::wrapDisplayLines(
-            QStringView(pending->key.text).sliced(pending->restStart), pending->key.font,
-            pending->key.width);
-        rest.removeFirst();
-        lines.append(std::move(rest));
+        whole = ParallelLayout::wrapBehind(
+            laidOutStart(*pending), QStringView(pending->key.text).sliced(pending->restStart),
+            pending->key.font, pending->key.width, pending->previous);
     }
-    m_engine.setDisplayLines(std::move(lines));
+    m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+    m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
     m_engine.keepMask(pending->mask);
     m_lastWrap = pending->key;
     if (pending->rendered) {
@@ -434,7 +464,7 @@ void PracticeSession::render(bool newHiddenWords)
         // want, and read the width cache throughout, so a new width the render measured would
         // wait for all of them to be written. An opened text's rest, laid out already, is
         // rendered right behind the window's paint request.
-        if (m_pending->restLines)
+        if (m_pending->whole)
             QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
         else
             m_restStart->start();

@@ -205,16 +205,21 @@ private:
         QString quickRevealCounter;
         qsizetype lineCount = 0;
         qsizetype restStart = 0; // where the rest begins in the text
+        bool startBreaksBetweenTokens = true;
+        // The word list of the whole text as laid out before, when each of its breaks falls
+        // between tokens: the rest's words then come from it.
+        std::optional<WordList> previous;
         // Started once the start is rendered, or painted while rendering is held.
         std::unique_ptr<ParallelLayout::Job> rest;
-        // Or the rest's lines at once, laid out when its hidden words were chosen.
-        std::optional<QStringList> restLines;
+        // Or the whole text's lines at once, laid out when its hidden words were chosen.
+        std::optional<ParallelLayout::LaidOut> whole;
     };
 
     void rebuildDisplayLines(bool keepsHiddenWords, bool opensText);
     bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped, bool opensText);
     void chooseHiddenWords(PendingLayout &pending);
     bool coversView(const QStringList &lines, const ViewPlace &place) const;
+    ParallelLayout::LaidOut laidOutStart(const PendingLayout &pending) const;
     void startRest(PendingLayout &pending);
     std::unique_ptr<PendingLayout> dropPendingLayout();
     void completeLayout();
@@ -238,6 +243,9 @@ private:
     // The display lines as they are have been rendered.
     bool m_linesRendered = false;
     WrapKey m_lastWrap;
+    // The display lines are the whole text's, and each break inside a paragraph falls between
+    // tokens (WordList::breaksBetweenTokens).
+    bool m_wholeBreaksBetweenTokens = false;
     std::function<ViewPlace()> m_viewPlace;
     // The token a font-size change keeps at the top of the view.
     std::optional<qsizetype> m_fontSizeAnchor;

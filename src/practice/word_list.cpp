@@ -7,7 +7,9 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -47,23 +49,32 @@ template<typename Visit> void forEachToken(QStringView line, Visit visit)
 }
 
 // Numbers the distinct tokens: an open-addressing table of views into the display lines, which
-// outlive the build. Cheaper than a general hash for the many short keys of a text.
+// outlive the build. Cheaper than a general hash for the many short keys of a text. Each slot
+// keeps its key's hash, so that growing reads no token again and a probe compares characters
+// only where the hashes agree.
 class TokenNumbers
 {
 public:
+    TokenNumbers() = default;
+    // Room for this many tokens without growing.
+    explicit TokenNumbers(qsizetype expected)
+        : m_slots(std::bit_ceil(std::size_t(2 * expected + 2)))
+    {}
+
     // The token's number, and whether it is new.
     std::pair<int, bool> find(QStringView token)
     {
         if (2 * (m_count + 1) > qsizetype(m_slots.size()))
             grow();
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t at = hash(token) & mask;; at = (at + 1) & mask) {
+        const quint32 h = hash(token);
+        for (std::size_t at = h & mask;; at = (at + 1) & mask) {
             Slot &slot = m_slots[at];
             if (slot.id < 0) {
-                slot = Slot{token.data(), token.size(), int(m_count++)};
+                slot = Slot{token.data(), token.size(), int(m_count++), h};
                 return {slot.id, true};
             }
-            if (slot.size == token.size() &&
+            if (slot.hash == h && slot.size == token.size() &&
                 std::memcmp(slot.data, token.data(), std::size_t(token.size()) * sizeof(QChar)) ==
                     0)
                 return {slot.id, false};
@@ -76,14 +87,15 @@ private:
         const QChar *data = nullptr;
         qsizetype size = 0;
         int id = -1;
+        quint32 hash = 0;
     };
 
-    static std::size_t hash(QStringView token)
+    static quint32 hash(QStringView token)
     {
         std::size_t h = 14695981039346656037ull; // FNV-1a
         for (QChar c : token)
             h = (h ^ c.unicode()) * 1099511628211ull;
-        return h ^ (h >> 29);
+        return quint32(h ^ (h >> 29));
     }
 
     void grow()
@@ -94,7 +106,7 @@ private:
         for (const Slot &slot : old) {
             if (slot.id < 0)
                 continue;
-            std::size_t at = hash(QStringView(slot.data, slot.size)) & mask;
+            std::size_t at = slot.hash & mask;
             while (m_slots[at].id >= 0)
                 at = (at + 1) & mask;
             m_slots[at] = slot;
@@ -116,7 +128,7 @@ WordList WordList::build(const QStringList &displayLines)
         return buildRange(displayLines, 0, count);
 
     // A long text is cut into runs of lines numbered on the program's threads, each with
-    // numbers of its own; the joined list renumbers them, first occurrences in order.
+    // numbers of its own, and joined.
     std::vector<WordList> parts(static_cast<std::size_t>(pieces));
     QSemaphore done;
     QThreadPool *pool = QThreadPool::globalInstance();
@@ -129,16 +141,32 @@ WordList WordList::build(const QStringList &displayLines)
     }
     parts.front() = buildRange(displayLines, 0, count / pieces);
     done.acquire(pieces - 1);
+    return join(parts);
+}
 
+WordList WordList::join(const std::vector<WordList> &parts)
+{
     WordList list;
     qsizetype entries = 0;
-    for (const WordList &part : parts)
-        entries += part.m_tokenIds.size();
-    list.m_tokenIds.reserve(entries);
-    list.m_lineTokenCounts.reserve(count);
-    TokenNumbers numbers;
-    std::vector<int> renumbered;
+    qsizetype lines = 0;
+    qsizetype distinct = 0;
     for (const WordList &part : parts) {
+        entries += part.m_tokenIds.size() + 1;
+        lines += part.lineCount();
+        distinct += part.m_distinctTokens.size();
+    }
+    list.m_tokenIds.resize(entries);
+    list.m_lineTokenCounts.reserve(lines);
+    // Numbered anew in order, so that each distinct token keeps the number of its first
+    // occurrence in the whole list.
+    TokenNumbers numbers(distinct);
+    std::vector<int> renumbered;
+    int *ids = list.m_tokenIds.data();
+    for (const WordList &part : parts) {
+        if (part.lineCount() == 0)
+            continue;
+        if (!list.m_lineTokenCounts.isEmpty())
+            *ids++ = -1; // the line-break marker between the parts
         renumbered.resize(std::size_t(part.m_distinctTokens.size()));
         for (qsizetype d = 0; d < part.m_distinctTokens.size(); ++d) {
             const QString &token = part.m_distinctTokens.at(d);
@@ -148,16 +176,16 @@ WordList WordList::build(const QStringList &displayLines)
             renumbered[std::size_t(d)] = id;
         }
         for (int id : part.m_tokenIds)
-            list.m_tokenIds.append(id < 0 ? id : renumbered[std::size_t(id)]);
+            *ids++ = id < 0 ? id : renumbered[std::size_t(id)];
         list.m_lineTokenCounts.append(part.m_lineTokenCounts);
     }
+    list.m_tokenIds.resize(ids - list.m_tokenIds.data());
     return list;
 }
 
 WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, qsizetype last)
 {
     WordList list;
-    const qsizetype count = displayLines.size();
 
     // One number per entry: growing that list as it goes costs less than a counting pass.
     list.m_tokenIds.reserve(last - first);
@@ -177,8 +205,44 @@ WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, 
             ++tokens;
         });
         list.m_lineTokenCounts.append(tokens);
-        if (i < count - 1)
+        if (i < last - 1)
             list.m_tokenIds.append(-1); // the line-break marker
+    }
+    return list;
+}
+
+bool WordList::breaksBetweenTokens(QStringView before, QStringView after)
+{
+    if (before.isEmpty() || after.isEmpty() || !isSeparator(before.back()) ||
+        isSeparator(after.front()))
+        return false;
+    // A line of separators alone would give them to the next line's first token.
+    return std::any_of(before.begin(), before.end(), [](QChar c) { return !isSeparator(c); });
+}
+
+std::optional<WordList> WordList::rewrapped(const WordList &laidOut,
+                                            const QList<int> &lineTokenCounts)
+{
+    const qsizetype tokens = laidOut.size() - (laidOut.lineCount() - 1);
+    qsizetype counted = 0;
+    for (int count : lineTokenCounts)
+        counted += count;
+    if (laidOut.lineCount() == 0 || lineTokenCounts.isEmpty() || counted != tokens)
+        return std::nullopt;
+    WordList list;
+    list.m_distinctTokens = laidOut.m_distinctTokens;
+    list.m_lineTokenCounts = lineTokenCounts;
+    list.m_tokenIds.resize(tokens + lineTokenCounts.size() - 1);
+    const int *from = laidOut.m_tokenIds.constData();
+    int *to = list.m_tokenIds.data();
+    for (qsizetype line = 0; line < lineTokenCounts.size(); ++line) {
+        if (line > 0)
+            *to++ = -1;
+        for (int j = lineTokenCounts.at(line); j > 0; --j) {
+            while (*from < 0)
+                ++from;
+            *to++ = *from++;
+        }
     }
     return list;
 }

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <vector>
 
 // The tokens of all display lines in order, with one line-break marker between two lines.
 // Which entries are line breaks is kept beside the entries, so that a display line reading
@@ -20,6 +21,17 @@ public:
     // A long list of lines is numbered in runs on the program's thread pool; call it from
     // outside that pool.
     static WordList build(const QStringList &displayLines);
+
+    // Whether a break between these two display lines of one paragraph leaves every token as
+    // the whole paragraph's: the first line holds a word and ends in a separator, the second
+    // begins with a word character. Where every break of two layouts of a text is such, both
+    // have the same tokens in the same order, and only the line breaks differ.
+    static bool breaksBetweenTokens(QStringView before, QStringView after);
+    // The list of another layout of the text `laidOut` was built from, whose lines hold these
+    // many tokens each, as build() would give it when every break of both layouts falls
+    // between tokens; none when the counts do not add up to its tokens.
+    static std::optional<WordList> rewrapped(const WordList &laidOut,
+                                             const QList<int> &lineTokenCounts);
 
     qsizetype size() const { return m_tokenIds.size(); }
     bool isEmpty() const { return m_tokenIds.isEmpty(); }
@@ -50,8 +62,9 @@ public:
     static constexpr int maximumPieces = 8;
 
 private:
-    // The entries of lines first to last - 1, numbered from 0, with the markers that follow
-    // them in the whole list.
+    // The list of the parts' lines one after the other, as build() would give it.
+    static WordList join(const std::vector<WordList> &parts);
+    // The entries of lines first to last - 1, numbered from 0, with a marker between two lines.
     static WordList buildRange(const QStringList &displayLines, qsizetype first, qsizetype last);
 
     QList<int> m_tokenIds;

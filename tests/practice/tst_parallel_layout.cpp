@@ -1,5 +1,7 @@
 #include "practice/display_layout.h"
 #include "practice/parallel_layout.h"
+#include "practice/practice_font.h"
+#include "practice/word_list.h"
 #include "practice_font_row.h"
 
 #include <QFont>
@@ -69,6 +71,8 @@ private slots:
     void threads_getTheWholeFont();
     void fixedPitch_wrapsAsTheLineBreakerDoes_data();
     void fixedPitch_wrapsAsTheLineBreakerDoes();
+    void rewrap_givesTheWordListOfItsLines_data();
+    void rewrap_givesTheWordListOfItsLines();
 };
 
 void TestParallelLayout::pieces_giveTheSameLinesAsOnePass_data()
@@ -226,6 +230,79 @@ void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
     for (qreal width : std::as_const(widths)) {
         QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 1),
                  DisplayLayout::wrapDisplayLines(text, font, width));
+    }
+}
+
+void TestParallelLayout::rewrap_givesTheWordListOfItsLines_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    QTest::addColumn<bool>("betweenTokens");
+    const QString fixed(PracticeFont::family);
+    const QStringList plain = {u"a"_s,    u"word"_s, u"words,"_s,     u"end."_s,  u"don't"_s,
+                               u"1990"_s, u"x!y"_s,  u"well-known"_s, u"\u2014"_s};
+    QTest::newRow("fixed pitch, wider") << plain << fixed << qreal(400) << qreal(440) << true;
+    QTest::newRow("fixed pitch, narrower") << plain << fixed << qreal(616) << qreal(301) << true;
+    QTest::newRow("proportional") << plain << u"Arial"_s << qreal(400) << qreal(360) << true;
+    // A line that begins with a bracket gives it to its first token, where the paragraph gives
+    // it to the token before.
+    QTest::newRow("a bracket at a line's start")
+        << (plain + QStringList{u"(aside)"_s}) << fixed << qreal(400) << qreal(440) << false;
+    // Words longer than a line are cut inside.
+    QTest::newRow("words cut") << (plain + QStringList{u"overlongwordsoverlong"_s}) << fixed
+                               << qreal(90) << qreal(130) << false;
+}
+
+void TestParallelLayout::rewrap_givesTheWordListOfItsLines()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, family);
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    QFETCH(bool, betweenTokens);
+    QFont font(family);
+    font.setPointSize(10);
+    const QString text = paragraphsOf(words, 3000, 30, 8);
+    QVERIFY(text.size() >= ParallelLayout::minimumParallelSize);
+    const auto same = [](const WordList &a, const WordList &b) {
+        QCOMPARE(a.entries(), b.entries());
+        QCOMPARE(a.distinctTokens(), b.distinctTokens());
+        QCOMPARE(a.lineTokenCounts(), b.lineTokenCounts());
+        for (qsizetype k = 0; k < a.size(); ++k)
+            QCOMPARE(a.tokenId(k), b.tokenId(k));
+    };
+
+    const ParallelLayout::LaidOut before =
+        ParallelLayout::wrapBehind(ParallelLayout::front(), text, font, from);
+    QCOMPARE(before.lines, DisplayLayout::wrapDisplayLines(text, font, from));
+    QCOMPARE(before.breaksBetweenTokens, betweenTokens);
+    const WordList previous = WordList::build(before.lines);
+    QCOMPARE(before.lineTokenCounts, previous.lineTokenCounts());
+    if (betweenTokens) {
+        // The tokens are those of the paragraphs unwrapped.
+        QStringList paragraphs(QString{});
+        DisplayLayout::forEachParagraph(
+            text, [&](QStringView paragraph) { paragraphs << paragraph.toString(); });
+        QCOMPARE(previous.distinctTokens(), WordList::build(paragraphs).distinctTokens());
+    }
+
+    // On the calling thread with the pool, and wholly on the pool, the start laid out first.
+    const qsizetype cut = text.indexOf(u'\n', text.size() / 3) + 1;
+    ParallelLayout::LaidOut start =
+        ParallelLayout::wrapBehind(ParallelLayout::front(), QStringView(text).first(cut), font, to);
+    const QStringList lines = DisplayLayout::wrapDisplayLines(text, font, to);
+    const WordList expected = WordList::build(lines);
+    ParallelLayout::Job job(start, text.sliced(cut), font, to, {}, previous);
+    for (const ParallelLayout::LaidOut &after :
+         {ParallelLayout::wrapBehind(start, QStringView(text).sliced(cut), font, to, previous),
+          job.wait()}) {
+        QCOMPARE(after.lines, lines);
+        QCOMPARE(after.lineTokenCounts, expected.lineTokenCounts());
+        QCOMPARE(after.words.has_value(), betweenTokens);
+        if (after.words)
+            same(*after.words, expected);
     }
 }
 

@@ -15,6 +15,11 @@ private slots:
     void lineReadingLikeTheMarker_staysAToken();
     void resizeMask_keepsValuesByPosition();
     void manyEmptyLines_giveOnlyMarkers();
+    void longList_isNumberedAsOneRun();
+    void breaksBetweenTokens_data();
+    void breaksBetweenTokens();
+    void rewrapped_movesOnlyTheLineBreaks_data();
+    void rewrapped_movesOnlyTheLineBreaks();
 };
 
 namespace {
@@ -91,6 +96,103 @@ void TstWordList::manyEmptyLines_giveOnlyMarkers()
     const WordList list = WordList::build(QStringList(100000, QString()));
     QCOMPARE(list.size(), 99999);
     QCOMPARE(list.lineCount(), 100000);
+}
+
+void TstWordList::longList_isNumberedAsOneRun()
+{
+    // Enough lines to be numbered in runs on several threads, with runs that begin with empty
+    // lines and lines without a token.
+    QStringList lines;
+    for (int i = 0; i < 3 * WordList::minimumParallelLines; ++i) {
+        if (i % 11 == 0)
+            lines << QString() << u"* * *"_s;
+        lines << u"line %1 of words, %2 and more"_s.arg(i % 97).arg(i % 1013);
+    }
+    const WordList list = WordList::build(lines);
+    QStringList expected;
+    QList<int> counts;
+    for (const QString &line : std::as_const(lines)) {
+        if (!expected.isEmpty() || !counts.isEmpty())
+            expected << marker;
+        const WordList one = WordList::build({line});
+        expected << one.entries();
+        counts << one.lineTokenCounts();
+    }
+    QCOMPARE(list.entries(), expected);
+    QCOMPARE(list.lineTokenCounts(), counts);
+    // Numbers follow the first occurrences in order.
+    QStringList firsts;
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        if (list.isLineBreak(k))
+            continue;
+        if (!firsts.contains(list.at(k)))
+            firsts << list.at(k);
+        QCOMPARE(list.distinctTokens().at(list.tokenId(k)), list.at(k));
+    }
+    QCOMPARE(list.distinctTokens(), firsts);
+}
+
+void TstWordList::breaksBetweenTokens_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("between");
+    QTest::newRow("after the blank behind a word") << u"one two "_s << u"three"_s << true;
+    QTest::newRow("after punctuation and a blank") << u"one, "_s << u"two"_s << true;
+    QTest::newRow("after a hyphen") << u"well-"_s << u"known"_s << true;
+    QTest::newRow("inside a word") << u"overlo"_s << u"ngword"_s << false;
+    QTest::newRow("before a blank") << u"one"_s << u" two"_s << false;
+    QTest::newRow("between two separators") << u"one,"_s << u" two"_s << false;
+    // The separators would begin the next line's first token instead of ending a token.
+    QTest::newRow("a line of separators alone") << u"* * "_s << u"word"_s << false;
+    QTest::newRow("an empty line") << QString() << u"word"_s << false;
+}
+
+void TstWordList::breaksBetweenTokens()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, between);
+    QCOMPARE(WordList::breaksBetweenTokens(before, after), between);
+    if (between) {
+        const WordList whole = WordList::build({before + after});
+        const WordList wrapped = WordList::build({before, after});
+        QStringList tokens = wrapped.entries();
+        tokens.removeAll(marker);
+        QCOMPARE(tokens, whole.entries());
+    }
+}
+
+void TstWordList::rewrapped_movesOnlyTheLineBreaks_data()
+{
+    QTest::addColumn<QStringList>("laidOut");
+    QTest::addColumn<QStringList>("other");
+    QTest::newRow("fewer lines") << QStringList{QString(),    u"the cat "_s, u"sat on "_s,
+                                                u"the mat"_s, QString(),     u"end"_s}
+                                 << QStringList{QString(), u"the cat sat "_s, u"on the mat"_s,
+                                                QString(), u"end"_s};
+    QTest::newRow("more lines") << QStringList{QString(), u"a b, c d"_s, u"e"_s}
+                                << QStringList{QString(), u"a "_s, u"b, "_s,
+                                               u"c "_s,   u"d"_s,  u"e"_s};
+}
+
+void TstWordList::rewrapped_movesOnlyTheLineBreaks()
+{
+    QFETCH(QStringList, laidOut);
+    QFETCH(QStringList, other);
+    const WordList expected = WordList::build(other);
+    const std::optional<WordList> rewrapped =
+        WordList::rewrapped(WordList::build(laidOut), expected.lineTokenCounts());
+    QVERIFY(rewrapped);
+    QCOMPARE(rewrapped->entries(), expected.entries());
+    QCOMPARE(rewrapped->distinctTokens(), expected.distinctTokens());
+    QCOMPARE(rewrapped->lineTokenCounts(), expected.lineTokenCounts());
+    for (qsizetype k = 0; k < expected.size(); ++k)
+        QCOMPARE(rewrapped->tokenId(k), expected.tokenId(k));
+    // Counts of another text's lines give none.
+    QList<int> more = expected.lineTokenCounts();
+    more.last() += 1;
+    QVERIFY(!WordList::rewrapped(WordList::build(laidOut), more));
 }
 
 QTEST_GUILESS_MAIN(TstWordList)
