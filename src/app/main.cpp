@@ -4,6 +4,7 @@
 #include "build_info.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 #include <fontconfig/fontconfig.h>
 
@@ -19,6 +20,13 @@ int main(int argc, char *argv[])
     AppSession::readAhead();
     QApplication app(argc, argv);
     fontConfiguration.join();
+    // Qt looks a face's fallbacks up once for all threads, about a millisecond a family, and
+    // the window's thread waits a while for the accessibility bridge that its first widget
+    // wakes: the first paint's faces are loaded on a thread meanwhile.
+    const std::jthread firstFaces([] {
+        for (const QFont &face : MainWindow::firstPaintFaces())
+            QFontMetricsF(face).height();
+    });
     QApplication::setApplicationName(QString::fromLatin1(BuildInfo::applicationTitle));
     QApplication::setApplicationDisplayName(QString::fromLatin1(BuildInfo::applicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(BuildInfo::desktopFileName));

@@ -20,13 +20,18 @@ CaptionLabel::CaptionLabel(Kind kind, const QString &caption, QWidget *parent)
     , m_kind(kind)
 {
     setText(QString(caption).replace(u'&', u"&&"_s));
-    setFont(pixelFont(u"Arial"_s, 13));
+    setFont(captionFont());
     setCheckable(true);
     if (kind == Kind::BarCaption)
         setFixedHeight(16);
     adjustSize();
     if (kind == Kind::Switch)
         connect(this, &ChromeButton::mouseDown, this, &QAbstractButton::toggle);
+}
+
+QFont CaptionLabel::captionFont()
+{
+    return pixelFont(u"Arial"_s, 13);
 }
 
 QSize CaptionLabel::sizeHint() const

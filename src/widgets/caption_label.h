@@ -21,6 +21,9 @@ public:
 
     CaptionLabel(Kind kind, const QString &caption, QWidget *parent = nullptr);
 
+    // The face every caption is set in.
+    static QFont captionFont();
+
     bool isHighlighted() const { return isChecked() || m_hoverShown; }
 
     QSize sizeHint() const override;

@@ -107,6 +107,11 @@ MainWindow::MainWindow(QWidget *parent)
     connectKeys();
 }
 
+QList<QFont> MainWindow::firstPaintFaces()
+{
+    return {TitleStrip::stripFont(), CaptionLabel::captionFont(), PracticeSession::initialFont()};
+}
+
 MainWindow::~MainWindow()
 {
     qApp->removeEventFilter(m_keyDispatcher);

@@ -56,6 +56,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // The faces the first paint sets its texts in: the title strip's, the captions' and the
+    // practice text's.
+    static QList<QFont> firstPaintFaces();
+
     // --- integration points -------------------------------------------------------------
 
     // Makes the panel a child of the window, laid exactly over the practice panel on every

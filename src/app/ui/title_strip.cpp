@@ -4,6 +4,7 @@
 #include "widgets/hint.h"
 #include "widgets/object_names.h"
 #include "widgets/picture_button.h"
+#include "widgets/pixel_font.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,9 +21,7 @@ TitleStrip::TitleStrip(QWidget *parent)
     setAttribute(Qt::WA_NoMousePropagation);
     // It fills itself, so the panel's ground is not painted beneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QFont stripFont(u"Courier New"_s);
-    stripFont.setPixelSize(11);
-    setFont(stripFont);
+    setFont(stripFont());
 
     m_export = new PictureButton(u":/icons/export_html.svg"_s, QSize(16, 16), this);
     m_export->setObjectName(Names::exportPicture);
@@ -32,13 +31,18 @@ TitleStrip::TitleStrip(QWidget *parent)
     m_counter = new QLabel(this);
     m_counter->setObjectName(Names::wordCounter);
     m_counter->setTextFormat(Qt::PlainText);
-    m_counter->setFont(stripFont);
+    m_counter->setFont(stripFont());
     QPalette pal = m_counter->palette();
     pal.setColor(QPalette::WindowText, ChromePalette::silver);
     m_counter->setPalette(pal);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Hint::set(m_counter, tr("Number of words in the text / number of masked words"));
     placeCounter();
+}
+
+QFont TitleStrip::stripFont()
+{
+    return pixelFont(u"Courier New"_s, 11);
 }
 
 void TitleStrip::setTitle(const QString &title)

@@ -17,6 +17,9 @@ public:
 
     explicit TitleStrip(QWidget *parent = nullptr);
 
+    // The face of the caption and the counter.
+    static QFont stripFont();
+
     // The caption is a blank followed by the title.
     void setTitle(const QString &title);
     QString caption() const { return m_caption; }
