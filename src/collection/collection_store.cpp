@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -34,13 +35,21 @@ CollectionStore::Reading CollectionStore::read(const QString &path)
     reading.taken = !path.isEmpty() && DataFile::isTaken(path);
     if (!reading.taken)
         return reading;
-    QByteArray bytes;
-    reading.readable = DataFile::read(path, bytes);
+    // In blocks rather than whole: the texts are read into their own storage, not copied from
+    // the file's bytes, which a large collection would make and touch twice.
+    QFile file;
+    reading.readable = DataFile::openToRead(path, file);
     if (!reading.readable.ok())
         return reading;
-    reading.fingerprint = fingerprintOf(path, bytes, true);
     reading.table.setActive(true);
-    reading.tableRead = TableFile::read(bytes, reading.table, path);
+    TableFile::FileRead read = TableFile::read(file, reading.table, path);
+    if (read.failed) {
+        reading.readable = DataFile::readFailure(path, file);
+        reading.table = MemTable();
+        return reading;
+    }
+    reading.tableRead = read.result;
+    reading.fingerprint = fingerprintOf(path, std::move(read.pieces), read.size, true);
     return reading;
 }
 
@@ -298,28 +307,37 @@ FileResult CollectionStore::save()
                    : FileResult::failure(result.error(), result.message() % u' ' % merged);
     }
     m_unsaved = false;
-    m_fingerprint = fingerprintOf(m_path, bytes, false);
+    m_fingerprint = fingerprintOf(m_path, {{bytes, 0, bytes.size()}}, bytes.size(), false);
     m_base = m_table.rows();
     return merged.isEmpty() ? result : FileResult::notice(merged);
 }
 
-CollectionStore::Fingerprint
-CollectionStore::fingerprintOf(const QString &path, const QByteArray &bytes, bool inBackground)
+CollectionStore::Fingerprint CollectionStore::fingerprintOf(const QString &path,
+                                                            QList<TableFile::Piece> pieces,
+                                                            qint64 size, bool inBackground)
 {
     const QFileInfo info(path);
+    const auto hashOf = [](const QList<TableFile::Piece> &bytes) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const TableFile::Piece &piece : bytes)
+            hash.addData(piece.bytes());
+        return hash.result();
+    };
     std::shared_future<QByteArray> hash;
     if (inBackground) {
         // The task lets go of the bytes once hashed; the result outlives it.
-        hash = std::async(std::launch::async, [held = std::make_shared<QByteArray>(bytes)] {
-                   const QByteArray mine = std::exchange(*held, {});
-                   return QCryptographicHash::hash(mine, QCryptographicHash::Sha1);
+        hash = std::async(std::launch::async, [hashOf,
+                                               held = std::make_shared<QList<TableFile::Piece>>(
+                                                   std::move(pieces))] {
+                   const QList<TableFile::Piece> mine = std::exchange(*held, {});
+                   return hashOf(mine);
                }).share();
     } else {
         std::promise<QByteArray> done;
-        done.set_value(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+        done.set_value(hashOf(pieces));
         hash = done.get_future().share();
     }
-    return {bytes.size(), info.lastModified(), std::move(hash)};
+    return {size, info.lastModified(), std::move(hash)};
 }
 
 bool CollectionStore::changedOnDisk() const

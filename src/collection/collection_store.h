@@ -2,6 +2,7 @@
 
 #include "storage/file_result.h"
 #include "storage/mem_table.h"
+#include "storage/table_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -115,8 +116,8 @@ public:
     const MemTable &table() const { return m_table; }
 
 private:
-    static Fingerprint fingerprintOf(const QString &path, const QByteArray &bytes,
-                                     bool inBackground);
+    static Fingerprint fingerprintOf(const QString &path, QList<TableFile::Piece> pieces,
+                                     qint64 size, bool inBackground);
 
     QByteArray encodedValue(qsizetype position, qsizetype field) const;
     QString value(qsizetype position, qsizetype field) const;

@@ -44,21 +44,34 @@ bool DataFile::isTaken(const QString &path)
 FileResult DataFile::read(const QString &path, QByteArray &bytes)
 {
     bytes.clear();
+    QFile file;
+    if (FileResult opened = openToRead(path, file); !opened.ok())
+        return opened;
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return readFailure(path, file);
+    return FileResult::success();
+}
+
+FileResult DataFile::openToRead(const QString &path, QFile &file)
+{
     if (FileResult plain = checkPlain(path); !plain.ok())
         return plain;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    file.setFileName(path);
+    // Read in large parts or whole: a buffer of the device's own would copy every byte once more.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return FileResult::failure(
             FileResult::Error::OpenFailed,
             tr("%1 could not be opened: %2.").arg(shown(path), file.errorString()));
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return FileResult::failure(
-            FileResult::Error::OpenFailed,
-            tr("%1 could not be read: %2.").arg(shown(path), file.errorString()));
-    }
     return FileResult::success();
+}
+
+FileResult DataFile::readFailure(const QString &path, const QFile &file)
+{
+    return FileResult::failure(
+        FileResult::Error::OpenFailed,
+        tr("%1 could not be read: %2.").arg(shown(path), file.errorString()));
 }
 
 FileResult DataFile::save(const QString &path, const QByteArray &bytes)

@@ -10,6 +10,8 @@
 // followed to a plain file: a link that leads nowhere or back to itself, a folder, a pipe or a
 // device is refused with a message, so that nothing is written through it and a start never
 // waits on it. Every write is checked before the new file replaces the old one.
+class QFile;
+
 class DataFile final
 {
     Q_DECLARE_TR_FUNCTIONS(DataFile)
@@ -23,6 +25,10 @@ public:
     static bool isTaken(const QString &path);
 
     static FileResult read(const QString &path, QByteArray &bytes);
+    // Opens the file to be read in parts, refused as read() refuses it.
+    static FileResult openToRead(const QString &path, QFile &file);
+    // What read() says of an open file that could not be read to its end.
+    static FileResult readFailure(const QString &path, const QFile &file);
     // Written through QSaveFile; the old file stays whole unless every byte reached the disk.
     static FileResult save(const QString &path, const QByteArray &bytes);
     // Copies the file to a name beside it that is still free, for a file that came in damaged.

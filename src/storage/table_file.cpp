@@ -4,8 +4,12 @@
 #include "storage/mem_table.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QSet>
 #include <QtEndian>
+
+#include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -57,9 +61,188 @@ public:
 
     qsizetype remaining() const { return m_bytes.size() - m_pos; }
 
+    bool startsLikeXml() const { return TableFile::looksLikeXml(m_bytes); }
+
 private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
+};
+
+// ByteReader's reads from an open file, in blocks. Each block passed is kept whole among the
+// pieces, and the part of a value that runs past its block is read straight into the value's
+// own storage and joins the pieces from there, so that every byte of the file is in the
+// pieces once, in order. The file's size when reading began bounds every length, as the
+// whole file's bytes would; a file found shorter meanwhile ends there.
+class FileReader
+{
+public:
+    FileReader(QFileDevice &file, qsizetype blockSize, QList<TableFile::Piece> &pieces)
+        : m_file(file)
+        , m_blockSize(qMax(blockSize, TableFile::leastBlockSize))
+        , m_pieces(pieces)
+        , m_size(qMax<qint64>(0, file.size() - file.pos()))
+    {}
+
+    bool readU16(quint16 &value)
+    {
+        char buffer[2];
+        if (!take(buffer, 2))
+            return false;
+        value = qFromLittleEndian<quint16>(buffer);
+        return true;
+    }
+
+    bool readU32(quint32 &value)
+    {
+        char buffer[4];
+        if (!take(buffer, 4))
+            return false;
+        value = qFromLittleEndian<quint32>(buffer);
+        return true;
+    }
+
+    // The length is checked against what is left before anything is allocated.
+    bool readBytes(quint32 length, QByteArray &bytes)
+    {
+        if (qsizetype(length) > remaining())
+            return false;
+        QByteArray value(qsizetype(length), Qt::Uninitialized);
+        if (!take(value.data(), value.size(), &value))
+            return false;
+        bytes = std::move(value);
+        return true;
+    }
+
+    bool skip(quint32 length)
+    {
+        if (qsizetype(length) > remaining())
+            return false;
+        return take(nullptr, qsizetype(length));
+    }
+
+    qsizetype remaining() const { return qsizetype(m_size - m_pos); }
+
+    bool startsLikeXml()
+    {
+        // The first block holds the few bytes the form is told by, unless the file is shorter.
+        while (m_blockEnd < qMin<qint64>(m_blockSize, m_size) && fillBlock()) {
+        }
+        return TableFile::looksLikeXml(QByteArrayView(m_block).first(m_blockEnd));
+    }
+
+    bool failed() const { return m_failed; }
+
+    // Reads the rest of the file into the pieces; the number of bytes the file gave.
+    qint64 finish()
+    {
+        for (;;) {
+            m_pos = m_blockStart + m_blockEnd;
+            if (remaining() <= 0 || !(m_blockEnd < m_blockSize ? fillBlock() : nextBlock()))
+                break;
+        }
+        keepBlock();
+        return m_pos;
+    }
+
+private:
+    // Copies `size` bytes to `to` (skips them when null). When they run past the block, a
+    // long rest is read straight to `to`, the storage of `owner` from `from` on.
+    bool take(char *to, qsizetype size, const QByteArray *owner = nullptr)
+    {
+        if (remaining() < size)
+            return false;
+        qsizetype done = 0;
+        while (done < size) {
+            const qsizetype inBlock = qsizetype(m_blockStart + m_blockEnd - m_pos);
+            if (inBlock > 0) {
+                const qsizetype part = qMin(inBlock, size - done);
+                if (to)
+                    memcpy(to + done, m_block.constData() + (m_pos - m_blockStart), size_t(part));
+                done += part;
+                m_pos += part;
+            } else if (owner && size - done >= m_blockSize) {
+                return readStraight(to + done, *owner, done, size - done);
+            } else if (!nextBlock()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The rest of a value, from the file into its storage; a piece of its own.
+    bool readStraight(char *to, const QByteArray &owner, qsizetype from, qsizetype size)
+    {
+        keepBlock();
+        qsizetype done = 0;
+        while (done < size) {
+            const qint64 got = m_file.read(to + done, size - done);
+            if (got <= 0) {
+                endAt(m_pos + done, got < 0);
+                break;
+            }
+            done += qsizetype(got);
+        }
+        if (done > 0)
+            m_pieces.append({owner, from, done});
+        m_pos += done;
+        m_blockStart = m_pos;
+        m_blockEnd = 0;
+        return done == size;
+    }
+
+    // A new block after the one passed.
+    bool nextBlock()
+    {
+        keepBlock();
+        m_blockStart += m_blockEnd;
+        m_blockEnd = 0;
+        return fillBlock();
+    }
+
+    // Reads more of the file into the block's free end; false at its end or on an error.
+    bool fillBlock()
+    {
+        if (m_block.isNull())
+            m_block = QByteArray(m_blockSize, Qt::Uninitialized);
+        const qint64 at = m_blockStart + m_blockEnd;
+        const qint64 want = qMin<qint64>(m_blockSize - m_blockEnd, m_size - at);
+        if (want <= 0)
+            return false;
+        const qint64 got = m_file.read(m_block.data() + m_blockEnd, want);
+        if (got <= 0) {
+            endAt(at, got < 0);
+            return false;
+        }
+        m_blockEnd += qsizetype(got);
+        return true;
+    }
+
+    // The block's bytes join the pieces as they stand; the next block has storage of its own.
+    void keepBlock()
+    {
+        if (m_blockEnd > 0)
+            m_pieces.append({std::exchange(m_block, {}), 0, m_blockEnd});
+        else
+            m_block = {};
+    }
+
+    // The file ends here, sooner than it did when reading began, or cannot be read on.
+    void endAt(qint64 position, bool failed)
+    {
+        m_failed = m_failed || failed;
+        m_size = position;
+    }
+
+    QFileDevice &m_file;
+    const qsizetype m_blockSize;
+    QList<TableFile::Piece> &m_pieces;
+    qint64 m_size;
+    // The next byte the table reads, and where the block's bytes start in the file.
+    qint64 m_pos = 0;
+    qint64 m_blockStart = 0;
+    QByteArray m_block;
+    qsizetype m_blockEnd = 0;
+    bool m_failed = false;
 };
 
 QString shownName(const QString &displayName)
@@ -151,6 +334,24 @@ QByteArray TableFile::write(const MemTable &table)
 
 FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString &displayName)
 {
+    ByteReader reader(bytes);
+    return readTable(reader, table, displayName);
+}
+
+TableFile::FileRead TableFile::read(QFileDevice &file, MemTable &table, const QString &displayName,
+                                    qsizetype blockSize)
+{
+    FileRead read;
+    FileReader reader(file, blockSize, read.pieces);
+    read.result = readTable(reader, table, displayName);
+    read.size = reader.finish();
+    read.failed = reader.failed();
+    return read;
+}
+
+template<typename Reader>
+FileResult TableFile::readTable(Reader &reader, MemTable &table, const QString &displayName)
+{
     const bool wasActive = table.isActive();
     table.setActive(false);
     table.clear();
@@ -168,14 +369,13 @@ FileResult TableFile::read(QByteArrayView bytes, MemTable &table, const QString 
         return result;
     };
 
-    if (looksLikeXml(bytes)) {
+    if (reader.startsLikeXml()) {
         return finish(FileResult::failure(
             FileResult::Error::XmlForm,
             tr("%1 is stored in an XML table form, which this program cannot read.")
                 .arg(shownName(displayName))));
     }
 
-    ByteReader reader(bytes);
     quint16 version = 0;
     quint16 definitionCount = 0;
     if (!reader.readU16(version) || !reader.readU16(definitionCount))

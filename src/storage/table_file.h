@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 
 class MemTable;
+class QFileDevice;
 
 // The binary table file: a header, the field definitions, the (always empty) field-object
 // list, the row count and the rows, all numbers little-endian. Files are written in version 3;
@@ -18,6 +20,31 @@ class TableFile final
 
 public:
     static constexpr quint16 writtenVersion = 3;
+    static constexpr qsizetype defaultBlockSize = 64 * 1024;
+    static constexpr qsizetype leastBlockSize = 16;
+
+    // A run of a file's bytes inside storage that the reading kept or shares with the table.
+    struct Piece
+    {
+        QByteArray owner;
+        qsizetype from = 0;
+        qsizetype size = 0;
+
+        QByteArrayView bytes() const { return QByteArrayView(owner).sliced(from, size); }
+    };
+
+    // What reading a table from an open file gave.
+    struct FileRead
+    {
+        // As read() of the file's bytes gives it.
+        FileResult result;
+        // The file could not be read to its end; the table is then of no use.
+        bool failed = false;
+        // Every byte read from the file, in order: the whole file, also what follows a point
+        // where the table could not be read on, so that it can be hashed without a copy.
+        QList<Piece> pieces;
+        qint64 size = 0;
+    };
 
     TableFile() = delete;
 
@@ -31,6 +58,11 @@ public:
     // the error message.
     static FileResult read(QByteArrayView bytes, MemTable &table,
                            const QString &displayName = QString());
+    // The same from a file open for reading, read in blocks of `blockSize` bytes (at least
+    // leastBlockSize): a value longer than what is left of a block is read straight into its
+    // own storage, so that a long text is not copied once more after it is read.
+    static FileRead read(QFileDevice &file, MemTable &table, const QString &displayName = QString(),
+                         qsizetype blockSize = defaultBlockSize);
 
     // An unopenable file leaves the table as it was.
     static FileResult load(const QString &path, MemTable &table);
@@ -39,4 +71,8 @@ public:
 
     // True when the bytes start like the XML table form (after an optional UTF-8 BOM).
     static bool looksLikeXml(QByteArrayView bytes);
+
+private:
+    template<typename Reader>
+    static FileResult readTable(Reader &reader, MemTable &table, const QString &displayName);
 };

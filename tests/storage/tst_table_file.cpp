@@ -295,6 +295,74 @@ private slots:
         QCOMPARE(TableFile::write(table), two);
     }
 
+    // Read from the file in blocks, every kind of file gives what its bytes give, whatever
+    // the block size: the same table and result, and the file's bytes in order for its hash.
+    void fileReadInBlocks_givesWhatItsBytesGive_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("blockSize");
+        QList<std::pair<const char *, QByteArray>> files{
+            {"version 0", Fixtures::bytes(u"collection/version0.dat"_s)},
+            {"version 1", Fixtures::bytes(u"collection/version1.dat"_s)},
+            {"version 2", Fixtures::bytes(u"collection/version2.dat"_s)},
+            {"default collection", DefaultCollection::fileBytes()},
+            {"empty file", QByteArray()},
+            {"xml", QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?><DATAPACKET/>")},
+            {"length beyond the file", header({"title"}, 1) + u32(0x7FFFFFFF) + "abc"},
+            {"unsupported type code", header({"title"}, 1, 99) + memoValue("x")},
+            {"field objects", u16(3) + u16(0) + u16(2) + u16(1) + "x" + QByteArray(6, 'o') +
+                                  u16(2) + "yz" + QByteArray(6, 'p') + u32(0)},
+            {"rows after the declared count",
+             DefaultCollection::fileBytes() + memoValue("third") + u32(5) + "cut"},
+        };
+        QByteArray longTexts = header({"title", "text"}, 3);
+        for (int i = 0; i < 3; ++i)
+            longTexts += memoValue("title " + QByteArray::number(i)) +
+                         memoValue(QByteArray(70'000 + 999 * i, char('a' + i)));
+        files.append({"long texts", longTexts});
+        files.append({"long texts cut short", longTexts.left(longTexts.size() - 1000)});
+        const QByteArray three = Fixtures::bytes(u"collection/three_texts.dat"_s);
+        for (qsizetype n : {qsizetype(7), three.size() / 2, three.size() - 1, three.size()})
+            files.append({"three texts", three.left(n)});
+        for (const auto &[name, bytes] : std::as_const(files)) {
+            for (qsizetype blockSize : {TableFile::leastBlockSize, qsizetype(23), qsizetype(60'000),
+                                        TableFile::defaultBlockSize}) {
+                QTest::addRow("%s, %lld bytes, blocks of %lld", name, qlonglong(bytes.size()),
+                              qlonglong(blockSize))
+                    << bytes << blockSize;
+            }
+        }
+    }
+
+    void fileReadInBlocks_givesWhatItsBytesGive()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, blockSize);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        QVERIFY(DataFile::save(path, bytes).ok());
+        MemTable whole;
+        whole.setActive(true);
+        const FileResult expected = TableFile::read(bytes, whole, path);
+
+        QFile file;
+        QVERIFY(DataFile::openToRead(path, file).ok());
+        MemTable table;
+        table.setActive(true);
+        const TableFile::FileRead read = TableFile::read(file, table, path, blockSize);
+        QVERIFY(!read.failed);
+        QCOMPARE(read.result.error(), expected.error());
+        QCOMPARE(read.result.message(), expected.message());
+        QCOMPARE(table.fields(), whole.fields());
+        QCOMPARE(table.rows(), whole.rows());
+        QCOMPARE(table.isActive(), whole.isActive());
+        QByteArray pieces;
+        for (const TableFile::Piece &piece : read.pieces)
+            pieces += piece.bytes();
+        QCOMPARE(pieces, bytes);
+        QCOMPARE(read.size, bytes.size());
+    }
+
     void load_missingFileLeavesTableAlone()
     {
         MemTable table = CollectionStore::createTable();
