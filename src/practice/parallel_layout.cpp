@@ -398,20 +398,44 @@ struct ParallelLayout::Job::State
     QString text;
     std::function<void()> done;
     QMutex doneLock; // held while `done` runs and while the job is cancelled
+    std::vector<QStringView> parts; // of the text, taken in turn
+    std::atomic<std::size_t> next = 0;
     std::vector<LaidOutPiece> pieces;
     std::optional<WordList> previous;
     // What was laid out before, and once every piece is done, the whole.
     LaidOut laidOut;
     std::shared_ptr<WidthCache> cache;
-    std::vector<WidthCache::Table> measured;
+    QMutex measuredLock;
+    std::vector<WidthCache::Table> measured; // under its lock
     std::atomic<bool> cancelled = false;
     std::atomic<int> remaining = 0;
     std::atomic<bool> complete = false;
     QSemaphore finished;
+
+    // Once every piece is laid out: merges what was measured, now that no piece reads the
+    // cache any more (a writer waiting for the lock would hold up the window's thread as a
+    // reader), joins the pieces, tells, and then lets wait() return.
+    void finish()
+    {
+        for (const WidthCache::Table &table : measured)
+            cache->merge(table);
+        measured.clear();
+        if (!cancelled)
+            laidOut = joinBehind(std::move(laidOut), pieces, pieces.size(), previous);
+        pieces.clear();
+        previous.reset();
+        complete = true;
+        {
+            const QMutexLocker locker(&doneLock);
+            if (!cancelled && done)
+                done();
+        }
+        finished.release();
+    }
 };
 
-ParallelLayout::Job::Job(LaidOut before, QString text, const QFont &font, qreal width,
-                         std::function<void()> done, std::optional<WordList> previous)
+ParallelLayout::Job::Job(LaidOut before, QString text, qsizetype from, const QFont &font,
+                         qreal width, std::function<void()> done, std::optional<WordList> previous)
     : m_state(std::make_shared<State>())
 {
     State &state = *m_state;
@@ -419,47 +443,35 @@ ParallelLayout::Job::Job(LaidOut before, QString text, const QFont &font, qreal 
     state.text = std::move(text);
     state.done = std::move(done);
     state.previous = std::move(previous);
-    const std::vector<QStringView> parts =
-        cutIntoPieces(state.text, state.text.size() < minimumParallelSize ? 1 : threadsFor(0));
-    state.pieces.resize(parts.size());
-    state.measured.resize(parts.size());
-    state.remaining = int(parts.size());
+    // The whole text is kept: a copy of its rest would cost the window's thread more than
+    // the rest's layout does.
+    const QStringView rest = QStringView(state.text).sliced(from);
+    const int threads = rest.size() < minimumParallelSize ? 1 : threadsFor(0);
+    state.parts = cutIntoPieces(rest, threads * piecesPerThread);
+    state.pieces.resize(state.parts.size());
+    state.remaining = int(state.parts.size());
     state.cache = WidthCache::forFont(font);
-    if (parts.empty()) {
+    if (state.parts.empty()) {
         state.complete = true;
         state.finished.release();
         return;
     }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
+    for (int t = 0; t < threads; ++t) {
         // Made here: a copy of the caller's font must not be made on another thread.
         QThreadPool::globalInstance()->start(
-            [shared = m_state, i, width, part = parts[i], own = WidthCache::ownCopy(font)] {
+            [shared = m_state, width, own = WidthCache::ownCopy(font)] {
                 State &state = *shared;
-                {
-                    PieceLayout layout(own, *state.cache, width);
-                    layOutPiece(layout, part, state.pieces[i], &state.cancelled);
-                    state.measured[i] = layout.measured();
-                }
-                // The last piece merges what was measured, once no piece reads the cache any more
-                // (a writer waiting for the lock would hold up the window's thread as a reader),
-                // joins the pieces, tells, and then lets wait() return.
-                if (state.remaining.fetch_sub(1) == 1) {
-                    for (const WidthCache::Table &measured : state.measured)
-                        state.cache->merge(measured);
-                    state.measured.clear();
-                    if (!state.cancelled) {
-                        state.laidOut = joinBehind(std::move(state.laidOut), state.pieces,
-                                                   state.pieces.size(), state.previous);
-                    }
-                    state.pieces.clear();
-                    state.previous.reset();
-                    state.complete = true;
+                std::optional<PieceLayout> layout;
+                for (std::size_t i = state.next++; i < state.parts.size(); i = state.next++) {
+                    if (!layout)
+                        layout.emplace(own, *state.cache, width);
+                    layOutPiece(*layout, state.parts[i], state.pieces[i], &state.cancelled);
                     {
-                        const QMutexLocker locker(&state.doneLock);
-                        if (!state.cancelled && state.done)
-                            state.done();
+                        const QMutexLocker locker(&state.measuredLock);
+                        state.measured.push_back(layout->takeMeasured());
                     }
-                    state.finished.release();
+                    if (state.remaining.fetch_sub(1) == 1)
+                        state.finish();
                 }
             });
     }

@@ -58,8 +58,9 @@ public:
     class Job
     {
     public:
-        // `done` runs on a pool thread once every piece is laid out, unless cancelled first.
-        Job(LaidOut before, QString text, const QFont &font, qreal width,
+        // Lays the text out from `from` on. `done` runs on a pool thread once every piece is
+        // laid out, unless cancelled first.
+        Job(LaidOut before, QString text, qsizetype from, const QFont &font, qreal width,
             std::function<void()> done, std::optional<WordList> previous = std::nullopt);
         // Cancels without waiting: pieces still running stop at their next paragraph on their
         // own, and `done` is not called once this returns.

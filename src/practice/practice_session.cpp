@@ -185,7 +185,7 @@ void PracticeSession::prepareText(const QString &text)
 {
     auto prepared = std::make_unique<PreparedLayout>();
     prepared->key = WrapKey{text, m_font, m_textWidth()};
-    prepared->job = std::make_unique<ParallelLayout::Job>(ParallelLayout::front(), text, m_font,
+    prepared->job = std::make_unique<ParallelLayout::Job>(ParallelLayout::front(), text, 0, m_font,
                                                           prepared->key.width, [] {});
     m_prepared = std::move(prepared);
 }
@@ -382,7 +382,7 @@ ParallelLayout::LaidOut PracticeSession::laidOutStart(const PendingLayout &pendi
 void PracticeSession::startRest(PendingLayout &pending)
 {
     pending.rest = std::make_unique<ParallelLayout::Job>(
-        laidOutStart(pending), pending.key.text.sliced(pending.restStart), pending.key.font,
+        laidOutStart(pending), pending.key.text, pending.restStart, pending.key.font,
         pending.key.width,
         [this] {
             QCoreApplication::postEvent(this, new QEvent(restLaidOut), Qt::LowEventPriority);

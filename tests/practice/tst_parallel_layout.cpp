@@ -294,7 +294,7 @@ void TestParallelLayout::rewrap_givesTheWordListOfItsLines()
         ParallelLayout::wrapBehind(ParallelLayout::front(), QStringView(text).first(cut), font, to);
     const QStringList lines = DisplayLayout::wrapDisplayLines(text, font, to);
     const WordList expected = WordList::build(lines);
-    ParallelLayout::Job job(start, text.sliced(cut), font, to, {}, previous);
+    ParallelLayout::Job job(start, text, cut, font, to, {}, previous);
     for (const ParallelLayout::LaidOut &after :
          {ParallelLayout::wrapBehind(start, QStringView(text).sliced(cut), font, to, previous),
           job.wait()}) {
