@@ -53,22 +53,25 @@ public:
         DisplayLayout::setUpLineBreaker(m_breaker, font);
     }
 
-    // Appends the display lines of the text, without the blank line in front; stops at the
-    // next paragraph once `cancelled` is set. Tells whether every break inside a paragraph
-    // falls between two tokens (WordList::breaksBetweenTokens).
-    bool wrap(QStringView text, QStringList &lines, const std::atomic<bool> *cancelled = nullptr)
+    // Appends the display lines of the text, without the blank line in front, and how each
+    // begins (WordList::LineStart); stops at the next paragraph once `cancelled` is set.
+    void wrap(QStringView text, QStringList &lines, QByteArray &starts,
+              const std::atomic<bool> *cancelled = nullptr)
     {
-        bool betweenTokens = true;
         forEachParagraph(
-            text, cancelled, [&](QStringView paragraph) { lines.append(paragraph.toString()); },
+            text, cancelled,
+            [&](QStringView paragraph) {
+                lines.append(paragraph.toString());
+                starts.append(WordList::ParagraphStart);
+            },
             [&](QStringView paragraph) {
                 const qsizetype first = lines.size();
                 if (!wrapByPitch(paragraph, lines))
                     DisplayLayout::wrapParagraph(m_breaker, paragraph, m_width, lines);
-                for (qsizetype i = first + 1; betweenTokens && i < lines.size(); ++i)
-                    betweenTokens = WordList::breaksBetweenTokens(lines.at(i - 1), lines.at(i));
+                starts.append(WordList::ParagraphStart);
+                for (qsizetype i = first + 1; i < lines.size(); ++i)
+                    starts.append(WordList::breakBetween(lines.at(i - 1), lines.at(i)));
             });
-        return betweenTokens;
     }
 
     const WidthCache::Table &measured() const { return m_measured; }
@@ -312,63 +315,65 @@ void appendPieces(QStringList &lines, std::vector<QStringList> &pieces, std::siz
 }
 
 // One piece of a text laid out behind lines laid out before: its lines, how many tokens each
-// holds, and whether each break inside a paragraph falls between tokens.
+// holds, and how each begins.
 struct LaidOutPiece
 {
     QStringList lines;
     QList<int> tokenCounts;
-    bool breaksBetweenTokens = true;
+    QByteArray starts;
 };
 
 // Lays the piece out and counts its tokens while its lines are at hand.
 void layOutPiece(PieceLayout &layout, QStringView text, LaidOutPiece &piece,
                  const std::atomic<bool> *cancelled = nullptr)
 {
-    piece.breaksBetweenTokens = layout.wrap(text, piece.lines, cancelled);
+    layout.wrap(text, piece.lines, piece.starts, cancelled);
     piece.tokenCounts.reserve(piece.lines.size());
     for (const QString &line : std::as_const(piece.lines))
         piece.tokenCounts.append(WordList::tokenCount(line));
 }
 
-// The first `used` pieces joined in order behind what was laid out before. Where every break of
-// this layout and of the one `previous` was built from falls between tokens, the tokens are
-// those of `previous` and only the line breaks move: the word list comes from it without
-// numbering a token. Otherwise the render numbers them.
+// The first `used` pieces joined in order behind what was laid out before, with the word list
+// that another layout of the text gives (WordList::rewrapped); without one the render numbers
+// the tokens.
 ParallelLayout::LaidOut joinBehind(ParallelLayout::LaidOut before,
                                    std::vector<LaidOutPiece> &pieces, std::size_t used,
-                                   const std::optional<WordList> &previous)
+                                   const std::optional<ParallelLayout::LaidOut> &previous)
 {
     qsizetype total = before.lines.size();
-    for (std::size_t i = 0; i < used; ++i) {
+    for (std::size_t i = 0; i < used; ++i)
         total += pieces[i].lines.size();
-        before.breaksBetweenTokens = before.breaksBetweenTokens && pieces[i].breaksBetweenTokens;
-    }
     before.lines.reserve(total);
     before.lineTokenCounts.reserve(total);
+    before.lineStarts.reserve(total);
     for (std::size_t i = 0; i < used; ++i) {
         before.lines.append(std::move(pieces[i].lines));
         before.lineTokenCounts.append(pieces[i].tokenCounts);
+        before.lineStarts.append(pieces[i].starts);
     }
     before.words.reset();
-    if (previous && before.breaksBetweenTokens)
-        before.words = WordList::rewrapped(*previous, before.lineTokenCounts);
+    if (previous && previous->words)
+        before.words = WordList::rewrapped(*previous->words, previous->lineStarts, before.lines,
+                                           before.lineTokenCounts, before.lineStarts);
     return before;
 }
 
 } // namespace
 
 QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                             int threads, bool *breaksBetweenTokens)
+                                             int threads, QByteArray *lineStarts)
 {
     std::vector<QStringList> results(mostPieces(threads));
-    std::vector<char> between(results.size(), true);
+    std::vector<QByteArray> starts(results.size());
     const std::size_t used = forEachPiece(
         text, font, width, threads, [&](PieceLayout &layout, QStringView piece, std::size_t i) {
-            between[i] = layout.wrap(piece, results[i]);
+            layout.wrap(piece, results[i], starts[i]);
         });
-    if (breaksBetweenTokens)
-        *breaksBetweenTokens =
-            std::all_of(between.begin(), between.end(), [](char b) { return b; });
+    if (lineStarts) {
+        *lineStarts = QByteArray(1, WordList::ParagraphStart);
+        for (std::size_t i = 0; i < used; ++i)
+            lineStarts->append(starts[i]);
+    }
     QStringList lines(QString{});
     appendPieces(lines, results, used);
     return lines;
@@ -376,12 +381,13 @@ QStringList ParallelLayout::wrapDisplayLines(QStringView text, const QFont &font
 
 ParallelLayout::LaidOut ParallelLayout::front()
 {
-    return {QStringList(QString{}), QList<int>{0}, std::nullopt, true};
+    return {QStringList(QString{}), QList<int>{0}, QByteArray(1, WordList::ParagraphStart),
+            std::nullopt};
 }
 
 ParallelLayout::LaidOut ParallelLayout::wrapBehind(LaidOut before, QStringView text,
                                                    const QFont &font, qreal width,
-                                                   const std::optional<WordList> &previous)
+                                                   const std::optional<LaidOut> &previous)
 {
     std::vector<LaidOutPiece> pieces(mostPieces(0));
     const std::size_t used = forEachPiece(
@@ -397,11 +403,11 @@ struct ParallelLayout::Job::State
 {
     QString text;
     std::function<void()> done;
-    QMutex doneLock; // held while `done` runs and while the job is cancelled
+    QMutex doneLock;                // held while `done` runs and while the job is cancelled
     std::vector<QStringView> parts; // of the text, taken in turn
     std::atomic<std::size_t> next = 0;
     std::vector<LaidOutPiece> pieces;
-    std::optional<WordList> previous;
+    std::optional<LaidOut> previous;
     // What was laid out before, and once every piece is done, the whole.
     LaidOut laidOut;
     std::shared_ptr<WidthCache> cache;
@@ -435,7 +441,7 @@ struct ParallelLayout::Job::State
 };
 
 ParallelLayout::Job::Job(LaidOut before, QString text, qsizetype from, const QFont &font,
-                         qreal width, std::function<void()> done, std::optional<WordList> previous)
+                         qreal width, std::function<void()> done, std::optional<LaidOut> previous)
     : m_state(std::make_shared<State>())
 {
     State &state = *m_state;

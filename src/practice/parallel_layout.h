@@ -29,29 +29,26 @@ public:
     // threads 0 picks one per core, up to maximumThreads. The text's pieces are laid out by the
     // calling thread and the program's thread pool, whichever is free taking the next; call it
     // from outside that pool.
-    // breaksBetweenTokens, when given, tells whether every break inside a paragraph falls
-    // between tokens (WordList::breaksBetweenTokens).
+    // lineStarts, when given, gets how each line begins (WordList::LineStart).
     static QStringList wrapDisplayLines(QStringView text, const QFont &font, qreal width,
-                                        int threads = 0, bool *breaksBetweenTokens = nullptr);
+                                        int threads = 0, QByteArray *lineStarts = nullptr);
 
-    // Display lines with how many tokens each holds (WordList::tokenCount), whether every break
-    // inside a paragraph falls between tokens (WordList::breaksBetweenTokens), and their word
-    // list when it came without numbering the tokens.
+    // Display lines with how many tokens each holds (WordList::tokenCount) and how each begins
+    // (WordList::LineStart), and their word list when it came without numbering every token.
     struct LaidOut
     {
         QStringList lines;
         QList<int> lineTokenCounts;
+        QByteArray lineStarts;
         std::optional<WordList> words;
-        bool breaksBetweenTokens = true;
     };
     // The blank line in front of a text, laid out.
     static LaidOut front();
     // The lines laid out already (the blank line in front first) followed by those of the text;
-    // its tokens are counted on the pieces' threads. `previous`, the word list of another layout
-    // of the whole text whose breaks all fall between tokens, gives the word list where this
-    // layout's breaks do too.
+    // its tokens are counted on the pieces' threads. `previous`, another layout of the whole
+    // text with its word list, gives the word list (WordList::rewrapped).
     static LaidOut wrapBehind(LaidOut before, QStringView text, const QFont &font, qreal width,
-                              const std::optional<WordList> &previous = std::nullopt);
+                              const std::optional<LaidOut> &previous = std::nullopt);
 
     // The same made wholly on the thread pool, while the calling thread goes on; the text is
     // kept by the job, and the lines and words are joined there too.
@@ -61,7 +58,7 @@ public:
         // Lays the text out from `from` on. `done` runs on a pool thread once every piece is
         // laid out, unless cancelled first.
         Job(LaidOut before, QString text, qsizetype from, const QFont &font, qreal width,
-            std::function<void()> done, std::optional<WordList> previous = std::nullopt);
+            std::function<void()> done, std::optional<LaidOut> previous = std::nullopt);
         // Cancels without waiting: pieces still running stop at their next paragraph on their
         // own, and `done` is not called once this returns.
         ~Job();

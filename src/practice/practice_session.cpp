@@ -218,14 +218,14 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
     if (!(key == m_lastWrap)) {
         if (prepared && prepared->key == key) {
             ParallelLayout::LaidOut whole = prepared->job->wait();
-            m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+            m_wholeLineStarts = std::move(whole.lineStarts);
             m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         } else if (!((keepsHiddenWords || opensText) &&
                      layOutVisibleFirst(key, dropped.get(), opensText))) {
             ParallelLayout::LaidOut whole =
                 ParallelLayout::wrapBehind(ParallelLayout::front(), key.text, key.font, key.width);
-            m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+            m_wholeLineStarts = std::move(whole.lineStarts);
             m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         }
@@ -272,7 +272,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     const QStringView text(key.text);
     QStringList lines(QString{});
     qsizetype laidOut = 0;
-    bool betweenTokens = true;
+    QByteArray starts(1, WordList::ParagraphStart);
     for (;;) {
         qsizetype end = laidOut + chunk;
         if (end >= text.size()) {
@@ -281,11 +281,11 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
             const qsizetype feed = text.indexOf(u'\n', end);
             end = feed < 0 ? text.size() : feed + 1;
         }
-        bool moreBetweenTokens = true;
-        QStringList more = ParallelLayout::wrapDisplayLines(
-            text.sliced(laidOut, end - laidOut), key.font, key.width, 0, &moreBetweenTokens);
-        betweenTokens = betweenTokens && moreBetweenTokens;
+        QByteArray moreStarts;
+        QStringList more = ParallelLayout::wrapDisplayLines(text.sliced(laidOut, end - laidOut),
+                                                            key.font, key.width, 0, &moreStarts);
         more.removeFirst();
+        starts.append(QByteArrayView(moreStarts).sliced(1));
         lines.append(std::move(more));
         laidOut = end;
         if (laidOut == text.size() || coversView(lines, place))
@@ -293,7 +293,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         chunk = std::max(leastStart, laidOut / 4);
     }
     if (laidOut == text.size()) {
-        m_wholeBreaksBetweenTokens = betweenTokens;
+        m_wholeLineStarts = std::move(starts);
         m_engine.setDisplayLines(std::move(lines));
         m_lastWrap = key;
         return true;
@@ -313,14 +313,16 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
         pending->lineCount = m_engine.displayLines().size();
     }
     pending->restStart = laidOut;
-    pending->startBreaksBetweenTokens = betweenTokens;
+    pending->startLineStarts = std::move(starts);
     // The same text laid out before gives its words, from the last render of its whole
     // layout or from the layout this one replaces.
-    if (!opensText)
-        pending->previous = dropped                      ? dropped->previous
-                            : m_wholeBreaksBetweenTokens ? std::optional(m_engine.result().wordList)
-                                                         : std::nullopt;
-    m_wholeBreaksBetweenTokens = false;
+    if (!opensText && dropped) {
+        pending->previous = dropped->previous;
+    } else if (!opensText && !m_wholeLineStarts.isEmpty()) {
+        pending->previous = ParallelLayout::LaidOut{
+            {}, {}, std::move(m_wholeLineStarts), m_engine.result().wordList};
+    }
+    m_wholeLineStarts.clear();
     if (opensText && !held)
         chooseHiddenWords(*pending);
     m_engine.setDisplayLines(std::move(lines));
@@ -376,7 +378,7 @@ ParallelLayout::LaidOut PracticeSession::laidOutStart(const PendingLayout &pendi
         for (const QString &line : pending.start)
             counts.append(WordList::tokenCount(line));
     }
-    return {pending.start, std::move(counts), std::nullopt, pending.startBreaksBetweenTokens};
+    return {pending.start, std::move(counts), pending.startLineStarts, std::nullopt};
 }
 
 void PracticeSession::startRest(PendingLayout &pending)
@@ -434,7 +436,7 @@ void PracticeSession::completeLayout()
             laidOutStart(*pending), QStringView(pending->key.text).sliced(pending->restStart),
             pending->key.font, pending->key.width, pending->previous);
     }
-    m_wholeBreaksBetweenTokens = whole.breaksBetweenTokens;
+    m_wholeLineStarts = std::move(whole.lineStarts);
     m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
     m_engine.keepMask(pending->mask);
     m_lastWrap = pending->key;

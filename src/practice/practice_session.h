@@ -204,11 +204,11 @@ private:
         QString counter;
         QString quickRevealCounter;
         qsizetype lineCount = 0;
-        qsizetype restStart = 0; // where the rest begins in the text
-        bool startBreaksBetweenTokens = true;
-        // The word list of the whole text as laid out before, when each of its breaks falls
-        // between tokens: the rest's words then come from it.
-        std::optional<WordList> previous;
+        qsizetype restStart = 0;    // where the rest begins in the text
+        QByteArray startLineStarts; // how each line of the start begins
+        // The whole text as laid out before, with its word list: the whole word list comes
+        // from it (WordList::rewrapped).
+        std::optional<ParallelLayout::LaidOut> previous;
         // Started once the start is rendered, or painted while rendering is held.
         std::unique_ptr<ParallelLayout::Job> rest;
         // Or the whole text's lines at once, laid out when its hidden words were chosen.
@@ -243,9 +243,9 @@ private:
     // The display lines as they are have been rendered.
     bool m_linesRendered = false;
     WrapKey m_lastWrap;
-    // The display lines are the whole text's, and each break inside a paragraph falls between
-    // tokens (WordList::breaksBetweenTokens).
-    bool m_wholeBreaksBetweenTokens = false;
+    // How each display line begins (WordList::LineStart) while they are the whole text's;
+    // empty otherwise.
+    QByteArray m_wholeLineStarts;
     std::function<ViewPlace()> m_viewPlace;
     // The token a font-size change keeps at the top of the view.
     std::optional<qsizetype> m_fontSizeAnchor;

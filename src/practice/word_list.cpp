@@ -211,38 +211,128 @@ WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, 
     return list;
 }
 
-bool WordList::breaksBetweenTokens(QStringView before, QStringView after)
+WordList::LineStart WordList::breakBetween(QStringView before, QStringView after)
 {
     if (before.isEmpty() || after.isEmpty() || !isSeparator(before.back()) ||
         isSeparator(after.front()))
-        return false;
+        return BreakInTokens;
     // A line of separators alone would give them to the next line's first token.
-    return std::any_of(before.begin(), before.end(), [](QChar c) { return !isSeparator(c); });
+    return std::any_of(before.begin(), before.end(), [](QChar c) { return !isSeparator(c); })
+               ? BreakBetweenTokens
+               : BreakInTokens;
 }
 
 std::optional<WordList> WordList::rewrapped(const WordList &laidOut,
-                                            const QList<int> &lineTokenCounts)
+                                            const QByteArray &laidOutStarts,
+                                            const QStringList &lines,
+                                            const QList<int> &lineTokenCounts,
+                                            const QByteArray &lineStarts)
 {
-    const qsizetype tokens = laidOut.size() - (laidOut.lineCount() - 1);
-    qsizetype counted = 0;
-    for (int count : lineTokenCounts)
-        counted += count;
-    if (laidOut.lineCount() == 0 || lineTokenCounts.isEmpty() || counted != tokens)
+    const qsizetype oldLines = laidOut.lineCount();
+    const qsizetype newLines = lines.size();
+    if (oldLines == 0 || newLines == 0 || laidOutStarts.size() != oldLines ||
+        lineStarts.size() != newLines || lineTokenCounts.size() != newLines)
         return std::nullopt;
+    const QList<int> &oldCounts = laidOut.m_lineTokenCounts;
+    qsizetype tokens = 0;
+    for (int count : lineTokenCounts)
+        tokens += count;
     WordList list;
-    list.m_distinctTokens = laidOut.m_distinctTokens;
     list.m_lineTokenCounts = lineTokenCounts;
-    list.m_tokenIds.resize(tokens + lineTokenCounts.size() - 1);
-    const int *from = laidOut.m_tokenIds.constData();
+    list.m_tokenIds.resize(tokens + newLines - 1);
     int *to = list.m_tokenIds.data();
-    for (qsizetype line = 0; line < lineTokenCounts.size(); ++line) {
-        if (line > 0)
-            *to++ = -1;
-        for (int j = lineTokenCounts.at(line); j > 0; --j) {
-            while (*from < 0)
-                ++from;
-            *to++ = *from++;
+    const int *from = laidOut.m_tokenIds.constData();
+    const int *const fromEnd = from + laidOut.m_tokenIds.size();
+    // Filled with the old distinct tokens, numbered as they are, when a paragraph's tokens are
+    // to be looked up; the tokens new to the text follow them.
+    std::optional<TokenNumbers> numbers;
+    QStringList added;
+
+    qsizetype o = 0;
+    for (qsizetype n = 0; n < newLines;) {
+        if (o >= oldLines || laidOutStarts.at(o) != ParagraphStart ||
+            lineStarts.at(n) != ParagraphStart)
+            return std::nullopt;
+        bool same = true;
+        qsizetype oEnd = o + 1;
+        qsizetype oldTokens = oldCounts.at(o);
+        for (; oEnd < oldLines && laidOutStarts.at(oEnd) != ParagraphStart; ++oEnd) {
+            same = same && laidOutStarts.at(oEnd) == BreakBetweenTokens;
+            oldTokens += oldCounts.at(oEnd);
         }
+        qsizetype nEnd = n + 1;
+        qsizetype newTokens = lineTokenCounts.at(n);
+        for (; nEnd < newLines && lineStarts.at(nEnd) != ParagraphStart; ++nEnd) {
+            same = same && lineStarts.at(nEnd) == BreakBetweenTokens;
+            newTokens += lineTokenCounts.at(nEnd);
+        }
+        if (same && oldTokens != newTokens)
+            return std::nullopt;
+        const auto nextOld = [&] {
+            while (from < fromEnd && *from < 0)
+                ++from;
+            return from < fromEnd ? *from++ : -1;
+        };
+        for (qsizetype line = n; line < nEnd; ++line) {
+            if (line > 0)
+                *to++ = -1;
+            if (same) {
+                for (int j = lineTokenCounts.at(line); j > 0; --j)
+                    *to++ = nextOld();
+                continue;
+            }
+            if (!numbers) {
+                numbers.emplace(laidOut.m_distinctTokens.size());
+                for (const QString &token : laidOut.m_distinctTokens)
+                    numbers->find(token);
+            }
+            const QString &text = lines.at(line);
+            forEachToken(text, [&](qsizetype begin, qsizetype end) {
+                const auto [id, isNew] =
+                    numbers->find(QStringView(text).sliced(begin, end - begin));
+                if (isNew)
+                    added.append(
+                        begin == 0 && end == text.size() ? text : text.sliced(begin, end - begin));
+                *to++ = id;
+            });
+        }
+        if (!same) {
+            for (qsizetype k = 0; k < oldTokens; ++k)
+                nextOld();
+        }
+        o = oEnd;
+        n = nEnd;
+    }
+    if (o != oldLines || to != list.m_tokenIds.data() + list.m_tokenIds.size())
+        return std::nullopt;
+    if (!numbers) {
+        // Every paragraph's tokens are the old ones in the old order.
+        list.m_distinctTokens = laidOut.m_distinctTokens;
+        return list;
+    }
+    // Numbered anew by first occurrence: a token may have moved, gone or come.
+    const qsizetype known = laidOut.m_distinctTokens.size();
+    std::vector<int> renumbered(std::size_t(known + added.size()), -1);
+    int next = 0;
+    bool asBefore = added.isEmpty();
+    for (int &id : list.m_tokenIds) {
+        if (id < 0)
+            continue;
+        int &number = renumbered[std::size_t(id)];
+        if (number < 0)
+            number = next++;
+        asBefore = asBefore && number == id;
+        id = number;
+    }
+    if (asBefore && next == known) {
+        list.m_distinctTokens = laidOut.m_distinctTokens;
+        return list;
+    }
+    list.m_distinctTokens.resize(next);
+    for (qsizetype id = 0; id < qsizetype(renumbered.size()); ++id) {
+        if (const int number = renumbered[std::size_t(id)]; number >= 0)
+            list.m_distinctTokens[number] =
+                id < known ? laidOut.m_distinctTokens.at(id) : added.at(id - known);
     }
     return list;
 }

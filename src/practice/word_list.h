@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,16 +23,20 @@ public:
     // outside that pool.
     static WordList build(const QStringList &displayLines);
 
-    // Whether a break between these two display lines of one paragraph leaves every token as
-    // the whole paragraph's: the first line holds a word and ends in a separator, the second
-    // begins with a word character. Where every break of two layouts of a text is such, both
-    // have the same tokens in the same order, and only the line breaks differ.
-    static bool breaksBetweenTokens(QStringView before, QStringView after);
-    // The list of another layout of the text `laidOut` was built from, whose lines hold these
-    // many tokens each, as build() would give it when every break of both layouts falls
-    // between tokens; none when the counts do not add up to its tokens.
-    static std::optional<WordList> rewrapped(const WordList &laidOut,
-                                             const QList<int> &lineTokenCounts);
+    // How a display line begins: a paragraph, or a paragraph's next line after a break that
+    // leaves every token as the whole paragraph's, or after one that does not.
+    enum LineStart : char { ParagraphStart, BreakBetweenTokens, BreakInTokens };
+    // How the second of two display lines of one paragraph begins: between tokens when the
+    // first holds a word and ends in a separator and the second begins with a word character.
+    // Where every break of a paragraph in two layouts is such, both give it the same tokens.
+    static LineStart breakBetween(QStringView before, QStringView after);
+    // The list build() would give for other display lines of the text whose lines
+    // (`laidOutStarts`, one a line) the list `laidOut` was built from: the tokens of each
+    // paragraph that both layouts break between tokens only are taken as they are, the others'
+    // are counted and looked up. None when the two do not hold the same paragraphs.
+    static std::optional<WordList>
+    rewrapped(const WordList &laidOut, const QByteArray &laidOutStarts, const QStringList &lines,
+              const QList<int> &lineTokenCounts, const QByteArray &lineStarts);
 
     qsizetype size() const { return m_tokenIds.size(); }
     bool isEmpty() const { return m_tokenIds.isEmpty(); }

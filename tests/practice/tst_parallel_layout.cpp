@@ -247,7 +247,7 @@ void TestParallelLayout::rewrap_givesTheWordListOfItsLines_data()
     QTest::newRow("fixed pitch, narrower") << plain << fixed << qreal(616) << qreal(301) << true;
     QTest::newRow("proportional") << plain << u"Arial"_s << qreal(400) << qreal(360) << true;
     // A line that begins with a bracket gives it to its first token, where the paragraph gives
-    // it to the token before.
+    // it to the token before: such paragraphs' tokens are looked up.
     QTest::newRow("a bracket at a line's start")
         << (plain + QStringList{u"(aside)"_s}) << fixed << qreal(400) << qreal(440) << false;
     // Words longer than a line are cut inside.
@@ -277,15 +277,16 @@ void TestParallelLayout::rewrap_givesTheWordListOfItsLines()
     const ParallelLayout::LaidOut before =
         ParallelLayout::wrapBehind(ParallelLayout::front(), text, font, from);
     QCOMPARE(before.lines, DisplayLayout::wrapDisplayLines(text, font, from));
-    QCOMPARE(before.breaksBetweenTokens, betweenTokens);
-    const WordList previous = WordList::build(before.lines);
-    QCOMPARE(before.lineTokenCounts, previous.lineTokenCounts());
+    QCOMPARE(!before.lineStarts.contains(WordList::BreakInTokens), betweenTokens);
+    const ParallelLayout::LaidOut previous{
+        {}, {}, before.lineStarts, WordList::build(before.lines)};
+    QCOMPARE(before.lineTokenCounts, previous.words->lineTokenCounts());
     if (betweenTokens) {
         // The tokens are those of the paragraphs unwrapped.
         QStringList paragraphs(QString{});
         DisplayLayout::forEachParagraph(
             text, [&](QStringView paragraph) { paragraphs << paragraph.toString(); });
-        QCOMPARE(previous.distinctTokens(), WordList::build(paragraphs).distinctTokens());
+        QCOMPARE(previous.words->distinctTokens(), WordList::build(paragraphs).distinctTokens());
     }
 
     // On the calling thread with the pool, and wholly on the pool, the start laid out first.
@@ -300,9 +301,8 @@ void TestParallelLayout::rewrap_givesTheWordListOfItsLines()
           job.wait()}) {
         QCOMPARE(after.lines, lines);
         QCOMPARE(after.lineTokenCounts, expected.lineTokenCounts());
-        QCOMPARE(after.words.has_value(), betweenTokens);
-        if (after.words)
-            same(*after.words, expected);
+        QVERIFY(after.words);
+        same(*after.words, expected);
     }
 }
 

@@ -142,7 +142,7 @@ void TstWordList::breaksBetweenTokens_data()
     QTest::newRow("after a hyphen") << u"well-"_s << u"known"_s << true;
     QTest::newRow("inside a word") << u"overlo"_s << u"ngword"_s << false;
     QTest::newRow("before a blank") << u"one"_s << u" two"_s << false;
-    QTest::newRow("between two separators") << u"one,"_s << u" two"_s << false;
+    QTest::newRow("before a bracket") << u"one "_s << u"(two)"_s << false;
     // The separators would begin the next line's first token instead of ending a token.
     QTest::newRow("a line of separators alone") << u"* * "_s << u"word"_s << false;
     QTest::newRow("an empty line") << QString() << u"word"_s << false;
@@ -153,7 +153,7 @@ void TstWordList::breaksBetweenTokens()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, between);
-    QCOMPARE(WordList::breaksBetweenTokens(before, after), between);
+    QCOMPARE(WordList::breakBetween(before, after) == WordList::BreakBetweenTokens, between);
     if (between) {
         const WordList whole = WordList::build({before + after});
         const WordList wrapped = WordList::build({before, after});
@@ -163,36 +163,68 @@ void TstWordList::breaksBetweenTokens()
     }
 }
 
+namespace {
+
+// The lines of paragraphs given as their lines, and how each line begins.
+std::pair<QStringList, QByteArray> laidOut(const QList<QStringList> &paragraphs)
+{
+    QStringList lines;
+    QByteArray starts;
+    for (const QStringList &paragraph : paragraphs) {
+        for (qsizetype i = 0; i < paragraph.size(); ++i) {
+            starts.append(i == 0 ? WordList::ParagraphStart
+                                 : WordList::breakBetween(paragraph.at(i - 1), paragraph.at(i)));
+            lines << paragraph.at(i);
+        }
+    }
+    return {lines, starts};
+}
+
+} // namespace
+
 void TstWordList::rewrapped_movesOnlyTheLineBreaks_data()
 {
-    QTest::addColumn<QStringList>("laidOut");
-    QTest::addColumn<QStringList>("other");
-    QTest::newRow("fewer lines") << QStringList{QString(),    u"the cat "_s, u"sat on "_s,
-                                                u"the mat"_s, QString(),     u"end"_s}
-                                 << QStringList{QString(), u"the cat sat "_s, u"on the mat"_s,
-                                                QString(), u"end"_s};
-    QTest::newRow("more lines") << QStringList{QString(), u"a b, c d"_s, u"e"_s}
-                                << QStringList{QString(), u"a "_s, u"b, "_s,
-                                               u"c "_s,   u"d"_s,  u"e"_s};
+    QTest::addColumn<QList<QStringList>>("before");
+    QTest::addColumn<QList<QStringList>>("after");
+    QTest::newRow("fewer lines") << QList<QStringList>{{QString()},
+                                                       {u"the cat "_s, u"sat on "_s, u"the mat"_s},
+                                                       {QString()},
+                                                       {u"end"_s}}
+                                 << QList<QStringList>{{QString()},
+                                                       {u"the cat sat "_s, u"on the mat"_s},
+                                                       {QString()},
+                                                       {u"end"_s}};
+    QTest::newRow("more lines") << QList<QStringList>{{QString()}, {u"a b, c d"_s}, {u"e"_s}}
+                                << QList<QStringList>{
+                                       {QString()}, {u"a "_s, u"b, "_s, u"c "_s, u"d"_s}, {u"e"_s}};
+    // The bracket goes from the end of one token to the start of the next: tokens come and go.
+    QTest::newRow("a bracket at a line's start")
+        << QList<QStringList>{{QString()}, {u"say (so) "_s, u"here"_s}, {u"say so"_s}}
+        << QList<QStringList>{{QString()}, {u"say "_s, u"(so) here"_s}, {u"say so"_s}};
+    QTest::newRow("a word cut, then whole")
+        << QList<QStringList>{{QString()}, {u"overlo"_s, u"ng word"_s}, {u"long over"_s}}
+        << QList<QStringList>{{QString()}, {u"overlong "_s, u"word"_s}, {u"long over"_s}};
 }
 
 void TstWordList::rewrapped_movesOnlyTheLineBreaks()
 {
-    QFETCH(QStringList, laidOut);
-    QFETCH(QStringList, other);
-    const WordList expected = WordList::build(other);
+    QFETCH(QList<QStringList>, before);
+    QFETCH(QList<QStringList>, after);
+    const auto [beforeLines, beforeStarts] = laidOut(before);
+    const auto [lines, starts] = laidOut(after);
+    const WordList previous = WordList::build(beforeLines);
+    const WordList expected = WordList::build(lines);
     const std::optional<WordList> rewrapped =
-        WordList::rewrapped(WordList::build(laidOut), expected.lineTokenCounts());
+        WordList::rewrapped(previous, beforeStarts, lines, expected.lineTokenCounts(), starts);
     QVERIFY(rewrapped);
     QCOMPARE(rewrapped->entries(), expected.entries());
     QCOMPARE(rewrapped->distinctTokens(), expected.distinctTokens());
     QCOMPARE(rewrapped->lineTokenCounts(), expected.lineTokenCounts());
     for (qsizetype k = 0; k < expected.size(); ++k)
         QCOMPARE(rewrapped->tokenId(k), expected.tokenId(k));
-    // Counts of another text's lines give none.
-    QList<int> more = expected.lineTokenCounts();
-    more.last() += 1;
-    QVERIFY(!WordList::rewrapped(WordList::build(laidOut), more));
+    // Another text's paragraphs give none.
+    QVERIFY(!WordList::rewrapped(previous, beforeStarts, lines.mid(1),
+                                 expected.lineTokenCounts().mid(1), starts.mid(1)));
 }
 
 QTEST_GUILESS_MAIN(TstWordList)
