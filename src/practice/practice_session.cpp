@@ -177,8 +177,10 @@ void PracticeSession::resumeRendering(int amount)
     finishLayout();
     PracticeState &state = m_engine.state();
     state.setRenderSuspended(false);
+    // The mode and the amount in one render: both choose new hidden words, and a long text's
+    // whole render is what a restored start waits for.
+    state.setAmount(amount);
     selectMode(Modes::fromIndex(state.modeIndex()));
-    setAmount(amount);
 }
 
 void PracticeSession::prepareText(const QString &text)
