@@ -13,6 +13,8 @@
 #include <err.h>
 #include <pocketsphinx.h>
 
+#include <mutex>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,14 +72,18 @@ PocketsphinxRecognizer::create(const RecognitionModel &model,
         return nullptr;
     }
 
-    err_set_logfp(nullptr);
+    // The decoder's log is one stream for the whole process, and a decoder given a log file
+    // closes the one before while others may still write to it: logging is switched off once,
+    // for every decoder, and none is given a file.
+    static std::once_flag logOff;
+    std::call_once(logOff, [] { err_set_logfp(nullptr); });
     const QByteArray hmm = QFile::encodeName(model.acousticModelFolder());
     const QByteArray lm = QFile::encodeName(lmPath);
     const QByteArray dict = QFile::encodeName(dictPath);
     // Live mean normalisation, so that words come while the sound is still coming.
-    cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm",
-                                   lm.constData(), "-dict", dict.constData(), "-cmn", "live",
-                                   "-logfn", "/dev/null", "-lw", languageWeight, nullptr);
+    cmd_ln_t *config =
+        cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
+                    "-dict", dict.constData(), "-cmn", "live", "-lw", languageWeight, nullptr);
     if (!config) {
         *error = QObject::tr("The speech recogniser does not accept its settings.");
         return nullptr;
