@@ -408,7 +408,7 @@ struct ParallelLayout::Job::State
     std::atomic<std::size_t> next = 0;
     std::vector<LaidOutPiece> pieces;
     std::optional<LaidOut> previous;
-    // What was laid out before, and once every piece is done, the whole.
+    // What was laid out before.
     LaidOut laidOut;
     std::shared_ptr<WidthCache> cache;
     QMutex measuredLock;
@@ -420,16 +420,12 @@ struct ParallelLayout::Job::State
 
     // Once every piece is laid out: merges what was measured, now that no piece reads the
     // cache any more (a writer waiting for the lock would hold up the window's thread as a
-    // reader), joins the pieces, tells, and then lets wait() return.
+    // reader), tells, and then lets wait() return.
     void finish()
     {
         for (const WidthCache::Table &table : measured)
             cache->merge(table);
         measured.clear();
-        if (!cancelled)
-            laidOut = joinBehind(std::move(laidOut), pieces, pieces.size(), previous);
-        pieces.clear();
-        previous.reset();
         complete = true;
         {
             const QMutexLocker locker(&doneLock);
@@ -507,5 +503,8 @@ ParallelLayout::LaidOut ParallelLayout::Job::wait()
     m_waited = true;
     if (m_state->cancelled)
         return {};
-    return std::move(m_state->laidOut);
+    // Joined on the caller's thread: the whole text's lists, made on a pool thread, would be
+    // kept in that thread's heap, whose small blocks around them stay resident once they go.
+    State &state = *m_state;
+    return joinBehind(std::move(state.laidOut), state.pieces, state.pieces.size(), state.previous);
 }

@@ -50,8 +50,8 @@ public:
     static LaidOut wrapBehind(LaidOut before, QStringView text, const QFont &font, qreal width,
                               const std::optional<LaidOut> &previous = std::nullopt);
 
-    // The same made wholly on the thread pool, while the calling thread goes on; the text is
-    // kept by the job, and the lines and words are joined there too.
+    // The same made on the thread pool, while the calling thread goes on; the text is kept by
+    // the job, and wait() joins the pieces.
     class Job
     {
     public:

@@ -32,8 +32,8 @@ public:
     static LineStart breakBetween(QStringView before, QStringView after);
     // The list build() would give for other display lines of the text whose lines
     // (`laidOutStarts`, one a line) the list `laidOut` was built from: the tokens of each
-    // paragraph that both layouts break between tokens only are taken as they are, the others'
-    // are counted and looked up. None when the two do not hold the same paragraphs.
+    // paragraph that both layouts break between tokens only are taken as they are, the others
+    // are looked up. None when the two do not hold the same paragraphs.
     static std::optional<WordList>
     rewrapped(const WordList &laidOut, const QByteArray &laidOutStarts, const QStringList &lines,
               const QList<int> &lineTokenCounts, const QByteArray &lineStarts);
