@@ -23,21 +23,12 @@ public:
         : m_bytes(bytes)
     {}
 
-    bool readU16(quint16 &value)
+    template<typename Number> bool readNumber(Number &value)
     {
-        if (remaining() < 2)
+        if (remaining() < qsizetype(sizeof(Number)))
             return false;
-        value = qFromLittleEndian<quint16>(m_bytes.data() + m_pos);
-        m_pos += 2;
-        return true;
-    }
-
-    bool readU32(quint32 &value)
-    {
-        if (remaining() < 4)
-            return false;
-        value = qFromLittleEndian<quint32>(m_bytes.data() + m_pos);
-        m_pos += 4;
+        value = qFromLittleEndian<Number>(m_bytes.data() + m_pos);
+        m_pos += qsizetype(sizeof(Number));
         return true;
     }
 
@@ -83,21 +74,12 @@ public:
         , m_size(qMax<qint64>(0, file.size() - file.pos()))
     {}
 
-    bool readU16(quint16 &value)
+    template<typename Number> bool readNumber(Number &value)
     {
-        char buffer[2];
-        if (!take(buffer, 2))
+        char buffer[sizeof(Number)];
+        if (!take(buffer, qsizetype(sizeof(Number))))
             return false;
-        value = qFromLittleEndian<quint16>(buffer);
-        return true;
-    }
-
-    bool readU32(quint32 &value)
-    {
-        char buffer[4];
-        if (!take(buffer, 4))
-            return false;
-        value = qFromLittleEndian<quint32>(buffer);
+        value = qFromLittleEndian<Number>(buffer);
         return true;
     }
 
@@ -378,7 +360,7 @@ FileResult TableFile::readTable(Reader &reader, MemTable &table, const QString &
 
     quint16 version = 0;
     quint16 definitionCount = 0;
-    if (!reader.readU16(version) || !reader.readU16(definitionCount))
+    if (!reader.readNumber(version) || !reader.readNumber(definitionCount))
         return finish(truncated());
 
     QList<MemTable::FieldDef> definitions;
@@ -387,10 +369,10 @@ FileResult TableFile::readTable(Reader &reader, MemTable &table, const QString &
         quint16 nameLength = 0;
         quint16 typeWord = 0;
         quint32 precision = 0;
-        if (!reader.readU16(nameLength) || !reader.readBytes(nameLength, definition.name) ||
-            !reader.readU16(typeWord) || !reader.readU16(definition.size))
+        if (!reader.readNumber(nameLength) || !reader.readBytes(nameLength, definition.name) ||
+            !reader.readNumber(typeWord) || !reader.readNumber(definition.size))
             return finish(truncated());
-        if (version >= 3 && !reader.readU32(precision))
+        if (version >= 3 && !reader.readNumber(precision))
             return finish(truncated());
         definition.type = typeWord & 0xFF; // the high byte carries no type
         definition.precision = qint32(precision);
@@ -408,17 +390,17 @@ FileResult TableFile::readTable(Reader &reader, MemTable &table, const QString &
 
     if (version >= 1) {
         quint16 fieldObjectCount = 0;
-        if (!reader.readU16(fieldObjectCount))
+        if (!reader.readNumber(fieldObjectCount))
             return finish(truncated());
         for (int i = 0; i < fieldObjectCount; ++i) {
             quint16 nameLength = 0;
-            if (!reader.readU16(nameLength) || !reader.skip(nameLength) || !reader.skip(6))
+            if (!reader.readNumber(nameLength) || !reader.skip(nameLength) || !reader.skip(6))
                 return finish(truncated());
         }
     }
 
     quint32 rowCountWord = 0;
-    if (!reader.readU32(rowCountWord))
+    if (!reader.readNumber(rowCountWord))
         return finish(truncated());
     const qint32 rowCount = qint32(rowCountWord);
 
@@ -464,10 +446,10 @@ FileResult TableFile::readTable(Reader &reader, MemTable &table, const QString &
             quint32 length = 0;
             bool ok;
             if (wideLengths) {
-                ok = reader.readU32(length);
+                ok = reader.readNumber(length);
             } else {
                 quint16 shortLength = 0;
-                ok = reader.readU16(shortLength);
+                ok = reader.readNumber(shortLength);
                 length = shortLength;
             }
             QByteArray value;
