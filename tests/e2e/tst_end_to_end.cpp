@@ -173,6 +173,11 @@ QProcessEnvironment TestEndToEnd::childEnvironment() const
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"DISPLAY"_s, m_display);
     env.insert(u"XDG_RUNTIME_DIR"_s, m_runtimeDir->path());
+    // No session bus runs here, and without an address libdbus forks to launch one while the
+    // program's threads are busy; under the address sanitizer that child can hang for good in
+    // the sanitizer's own allocator. A bus that is plainly not there is given up at once.
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s,
+               u"unix:path="_s + m_runtimeDir->filePath(u"no-bus"_s));
     if (m_dataHome)
         env.insert(u"XDG_DATA_HOME"_s, m_dataHome->path());
     return env;
