@@ -64,9 +64,16 @@ private:
 // own storage and joins the pieces from there, so that every byte of the file is in the
 // pieces once, in order. The file's size when reading began bounds every length, as the
 // whole file's bytes would; a file found shorter meanwhile ends there.
+//
+// A block is filled by a short read first where a long value is likely to begin soon (at the
+// file's start and after a value read straight), so that the long value's head is copied out
+// of a few bytes of block rather than a whole block's: new memory is slow to touch, and a
+// collection of long texts would otherwise touch half as much again.
 class FileReader
 {
 public:
+    static constexpr qsizetype shortFill = 4096;
+
     FileReader(QFileDevice &file, qsizetype blockSize, QList<TableFile::Piece> &pieces)
         : m_file(file)
         , m_blockSize(qMax(blockSize, TableFile::leastBlockSize))
@@ -107,7 +114,7 @@ public:
     bool startsLikeXml()
     {
         // The first block holds the few bytes the form is told by, unless the file is shorter.
-        while (m_blockEnd < qMin<qint64>(m_blockSize, m_size) && fillBlock()) {
+        while (m_blockEnd < qMin<qint64>(qMin(m_blockSize, shortFill), m_size) && fillBlock()) {
         }
         return TableFile::looksLikeXml(QByteArrayView(m_block).first(m_blockEnd));
     }
@@ -144,7 +151,7 @@ private:
                 m_pos += part;
             } else if (owner && size - done >= m_blockSize) {
                 return readStraight(to + done, *owner, done, size - done);
-            } else if (!nextBlock()) {
+            } else if (!(m_blockEnd < m_blockSize ? fillBlock() : nextBlock())) {
                 return false;
             }
         }
@@ -169,6 +176,7 @@ private:
         m_pos += done;
         m_blockStart = m_pos;
         m_blockEnd = 0;
+        m_shortFill = true;
         return done == size;
     }
 
@@ -187,7 +195,10 @@ private:
         if (m_block.isNull())
             m_block = QByteArray(m_blockSize, Qt::Uninitialized);
         const qint64 at = m_blockStart + m_blockEnd;
-        const qint64 want = qMin<qint64>(m_blockSize - m_blockEnd, m_size - at);
+        const qint64 want =
+            qMin<qint64>(qMin(m_blockSize - m_blockEnd,
+                              std::exchange(m_shortFill, false) ? shortFill : m_blockSize),
+                         m_size - at);
         if (want <= 0)
             return false;
         const qint64 got = m_file.read(m_block.data() + m_blockEnd, want);
@@ -224,6 +235,7 @@ private:
     qint64 m_blockStart = 0;
     QByteArray m_block;
     qsizetype m_blockEnd = 0;
+    bool m_shortFill = true;
     bool m_failed = false;
 };
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+
 #include "support/file_size_limit.h"
 
 #include "fixtures.h"
@@ -361,6 +363,36 @@ private slots:
             pieces += piece.bytes();
         QCOMPARE(pieces, bytes);
         QCOMPARE(read.size, bytes.size());
+    }
+
+    // A long value is read straight into its own storage after a short read of the bytes
+    // before it, so that a collection of long texts is not made and touched once more in
+    // blocks (which the hash keeps until it is taken).
+    void fileReadInBlocks_longTextsPassThroughFewBlockBytes()
+    {
+        QByteArray bytes = header({"title", "text"}, 6);
+        for (int i = 0; i < 6; ++i)
+            bytes += memoValue("title") + memoValue(QByteArray(100'000 + i, char('a' + i)));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"texts.dat"_s);
+        QVERIFY(DataFile::save(path, bytes).ok());
+        QFile file;
+        QVERIFY(DataFile::openToRead(path, file).ok());
+        MemTable table;
+        const TableFile::FileRead read = TableFile::read(file, table, path);
+        QVERIFY(read.result.ok());
+        QCOMPARE(table.recordCount(), 6);
+        qsizetype inBlocks = 0;
+        for (const TableFile::Piece &piece : read.pieces) {
+            const bool inValue = std::any_of(
+                table.rows().cbegin(), table.rows().cend(), [&](const MemTable::Row &row) {
+                    return row.at(1).constData() == piece.owner.constData();
+                });
+            if (!inValue)
+                inBlocks += piece.size;
+        }
+        QVERIFY2(inBlocks < TableFile::defaultBlockSize,
+                 qPrintable(u"%1 bytes read into blocks"_s.arg(inBlocks)));
     }
 
     void load_missingFileLeavesTableAlone()
