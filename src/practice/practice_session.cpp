@@ -464,10 +464,9 @@ void PracticeSession::render(bool newHiddenWords)
         m_pending->startRandom = m_random->clone();
         renderWith(newHiddenWords && !m_pending->hiddenWordsChosen, *m_random);
         m_pending->rendered = true;
-        // After the paint and after the render: the pieces take the cores the paint would
-        // want, and read the width cache throughout, so a new width the render measured would
-        // wait for all of them to be written. An opened text's rest, laid out already, is
-        // rendered right behind the window's paint request.
+        // After the paint: the pieces would take the cores and the memory the paint wants (a
+        // rest started before it made the first paint later). An opened text's rest, laid out
+        // already, is rendered right behind the window's paint request.
         if (m_pending->whole)
             QCoreApplication::postEvent(this, new QEvent(startLaidOut), Qt::LowEventPriority);
         else

@@ -26,7 +26,8 @@ constexpr std::array<bool, 128> separatorTable = [] {
 inline bool isSeparator(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 128 && separatorTable[u];
+    // Without a branch: the layout counts tokens over every character of a long text.
+    return (u < 128) & separatorTable[u & 127];
 }
 
 // Tokens of one line in the word list's form: the first one carries the separators that begin
@@ -339,8 +340,15 @@ std::optional<WordList> WordList::rewrapped(const WordList &laidOut,
 
 int WordList::tokenCount(QStringView line)
 {
+    // A token begins at each word character behind a separator or the line's start; counted
+    // without a branch a character, which each word's end would mispredict.
     int tokens = 0;
-    forEachToken(line, [&tokens](qsizetype, qsizetype) { ++tokens; });
+    bool separatorBefore = true;
+    for (const QChar c : line) {
+        const bool separator = isSeparator(c);
+        tokens += int(!separator & separatorBefore);
+        separatorBefore = separator;
+    }
     return tokens;
 }
 

@@ -48,6 +48,9 @@ void TstWordList::build_data()
         << QStringList{marker, marker, marker} << QList<int>{0, 0, 0, 0};
     QTest::newRow("tab stays in the token")
         << QStringList{u"\tone\ttwo"_s} << QStringList{u"\tone\t"_s, u"two"_s} << QList<int>{2};
+    QTest::newRow("characters beyond ASCII are word characters")
+        << QStringList{u"\u00ABCa va\u00BB \u2014 oui."_s}
+        << QStringList{u"\u00ABCa "_s, u"va\u00BB "_s, u"\u2014 "_s, u"oui."_s} << QList<int>{4};
 }
 
 void TstWordList::build()
@@ -58,6 +61,9 @@ void TstWordList::build()
     const WordList list = WordList::build(lines);
     QCOMPARE(list.entries(), entries);
     QCOMPARE(list.lineTokenCounts(), tokenCounts);
+    // The layout counts each line's tokens on its own, and must count as the list does.
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        QCOMPARE(WordList::tokenCount(lines.at(i)), tokenCounts.at(i));
     for (qsizetype k = 0; k < list.size(); ++k)
         QCOMPARE(list.isLineBreak(k), list.at(k) == marker);
     // Joined back, every line that has a word comes back unchanged.
