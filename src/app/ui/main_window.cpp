@@ -544,6 +544,9 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     prepareFirstShow();
+    // The back buffer's pages are made before the first paint touches them, at the size the
+    // settings gave the window; its native window exists by now.
+    m_backBuffer.prepare(this);
     // After the window is on screen, so that the message has something to centre on, and
     // after the practice history has opened beside the first paint.
     m_session.progress().whenOpen(this, [this] {

@@ -2,6 +2,7 @@
 
 #include "app/app_session.h"
 #include "app/command_table.h"
+#include "app/ui/back_buffer_pages.h"
 #include "app/ui/window_ground.h"
 #include "settings/settings.h"
 #include "settings/ui/options_panel.h"
@@ -233,6 +234,7 @@ private:
     qsizetype m_currentItem = 0;
     bool m_shownOnce = false;
     WindowGround m_ground;
+    BackBufferPages m_backBuffer;
     // The size and corner diameter the window shape was last set for.
     QSize m_shapeSize;
     int m_shapeDiameter = -1;

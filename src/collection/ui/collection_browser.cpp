@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 namespace Names = ObjectNames::SecondaryForm::Collection;
@@ -128,7 +129,12 @@ void CollectionBrowser::selectOnly(int index)
     if (const auto *proxy = qobject_cast<const QAbstractProxyModel *>(m_list->model()))
         item = proxy->mapFromSource(proxy->sourceModel()->index(index, 0));
     m_list->selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
-    m_list->scrollTo(item);
+    // A hidden list at its top shows its first row anyway; scrolling there would only lay out
+    // every item now, a millisecond of the window's start, and again when the list is shown.
+    const bool firstRowAtTop = item.row() == 0 && m_list->verticalScrollBar()->value() == 0 &&
+                               m_list->horizontalScrollBar()->value() == 0;
+    if (m_list->isVisible() || !firstRowAtTop)
+        m_list->scrollTo(item);
 }
 
 QList<int> CollectionBrowser::selectedItems() const
