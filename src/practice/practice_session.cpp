@@ -201,6 +201,17 @@ void PracticeSession::setFont(const QFont &font)
     emit fontChanged(font);
 }
 
+void PracticeSession::replaceDisplayLines(QStringList lines, std::optional<WordList> words)
+{
+    // A long text's lines are tens of thousands of strings, most of them made on the pool's
+    // threads: freeing them took the window's thread milliseconds before its next paint. The
+    // old ones go last on a pool thread, once the engine has let them go.
+    QStringList old = m_engine.displayLines();
+    m_engine.setDisplayLines(std::move(lines), std::move(words));
+    if (old.size() > trimmedLineCount)
+        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+}
+
 void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
 {
     // The lines depend on the text, the font and the width alone; a resize that keeps the
@@ -221,14 +232,14 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
         if (prepared && prepared->key == key) {
             ParallelLayout::LaidOut whole = prepared->job->wait();
             m_wholeLineStarts = std::move(whole.lineStarts);
-            m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
+            replaceDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         } else if (!((keepsHiddenWords || opensText) &&
                      layOutVisibleFirst(key, dropped.get(), opensText))) {
             ParallelLayout::LaidOut whole =
                 ParallelLayout::wrapBehind(ParallelLayout::front(), key.text, key.font, key.width);
             m_wholeLineStarts = std::move(whole.lineStarts);
-            m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
+            replaceDisplayLines(std::move(whole.lines), std::move(whole.words));
             m_lastWrap = key;
         }
     }
@@ -296,7 +307,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     }
     if (laidOut == text.size()) {
         m_wholeLineStarts = std::move(starts);
-        m_engine.setDisplayLines(std::move(lines));
+        replaceDisplayLines(std::move(lines));
         m_lastWrap = key;
         return true;
     }
@@ -327,7 +338,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
     m_wholeLineStarts.clear();
     if (opensText && !held)
         chooseHiddenWords(*pending);
-    m_engine.setDisplayLines(std::move(lines));
+    replaceDisplayLines(std::move(lines));
     m_pending = std::move(pending);
     // No render follows to start the rest after the paint.
     if (held)
@@ -439,7 +450,7 @@ void PracticeSession::completeLayout()
             pending->key.font, pending->key.width, pending->previous);
     }
     m_wholeLineStarts = std::move(whole.lineStarts);
-    m_engine.setDisplayLines(std::move(whole.lines), std::move(whole.words));
+    replaceDisplayLines(std::move(whole.lines), std::move(whole.words));
     m_engine.keepMask(pending->mask);
     m_lastWrap = pending->key;
     if (pending->rendered) {

@@ -215,6 +215,7 @@ private:
         std::optional<ParallelLayout::LaidOut> whole;
     };
 
+    void replaceDisplayLines(QStringList lines, std::optional<WordList> words = std::nullopt);
     void rebuildDisplayLines(bool keepsHiddenWords, bool opensText);
     bool layOutVisibleFirst(const WrapKey &key, const PendingLayout *dropped, bool opensText);
     void chooseHiddenWords(PendingLayout &pending);
