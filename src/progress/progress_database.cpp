@@ -707,20 +707,37 @@ QHash<QByteArray, TextProgress> ProgressDatabase::loadProgress()
     return progress;
 }
 
-QList<ProgressDatabase::StoredText> ProgressDatabase::storedTexts()
+QList<ProgressDatabase::StoredText>
+ProgressDatabase::storedTextsExcept(const QSet<QByteArray> &present)
 {
     QList<StoredText> texts;
     if (!m_open)
         return texts;
-    QSqlQuery query(QSqlDatabase::database(m_connectionName));
-    query.setForwardOnly(true);
-    if (!query.exec(u"SELECT fingerprint, title, body FROM texts"_s)) {
-        fail(query);
-        return texts;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName);
+    QList<std::pair<qint64, QByteArray>> wanted;
+    {
+        QSqlQuery ids(db);
+        ids.setForwardOnly(true);
+        if (!ids.exec(u"SELECT id, fingerprint FROM texts"_s)) {
+            fail(ids);
+            return texts;
+        }
+        while (ids.next()) {
+            QByteArray fingerprint = ids.value(1).toString().toLatin1();
+            if (!present.contains(fingerprint))
+                wanted.append({ids.value(0).toLongLong(), std::move(fingerprint)});
+        }
     }
-    while (query.next())
-        texts.append({query.value(0).toString().toLatin1(), query.value(1).toString(),
-                      query.value(2).toString()});
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(u"SELECT title, body FROM texts WHERE id = ?"_s);
+    for (const auto &[id, fingerprint] : std::as_const(wanted)) {
+        query.bindValue(0, id);
+        if (!exec(query))
+            return {};
+        if (query.next())
+            texts.append({fingerprint, query.value(0).toString(), query.value(1).toString()});
+    }
     return texts;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -79,7 +80,9 @@ public:
         QString title;
         QString body;
     };
-    QList<StoredText> storedTexts();
+    // The stored texts whose fingerprints are not among `present`, in the table's order; the
+    // bodies, which run to megabytes, are read for those alone.
+    QList<StoredText> storedTextsExcept(const QSet<QByteArray> &present);
 
     // The row of the text, made when missing; the title and the body are refreshed.
     bool noteText(const QByteArray &fingerprint, const QString &title, const QString &body);

@@ -468,11 +468,10 @@ QList<ProgressStore::Move> ProgressStore::findMoves(ProgressDatabase &db,
     }
     if (unknown.isEmpty())
         return {};
-    QList<ProgressDatabase::StoredText> orphans;
-    for (const ProgressDatabase::StoredText &text : db.storedTexts()) {
-        if (!present.contains(text.fingerprint))
-            orphans.append(text);
-    }
+    QList<ProgressDatabase::StoredText> orphans = db.storedTextsExcept(present);
+    // Without a history to move there is no text to decode.
+    if (orphans.isEmpty())
+        return {};
     QList<Move> moves;
     const bool compareAll = unknown.size() * orphans.size() <= maximumComparisons;
     for (const auto &[fingerprint, encoded] : std::as_const(unknown)) {
