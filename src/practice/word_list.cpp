@@ -2,6 +2,7 @@
 
 #include "practice/string_manager.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QStringView>
 #include <QThread>
@@ -62,17 +63,19 @@ public:
         : m_slots(std::bit_ceil(std::size_t(2 * expected + 2)))
     {}
 
-    // The token's number, and whether it is new.
-    std::pair<int, bool> find(QStringView token)
+    // The token's number, and whether it is new: the new ones are numbered in turn.
+    std::pair<int, bool> find(QStringView token) { return find(token, hash(token), int(m_count)); }
+    // The number stored for the token of this hash, or `number` stored for it when it is new.
+    std::pair<int, bool> find(QStringView token, quint32 h, int number)
     {
         if (2 * (m_count + 1) > qsizetype(m_slots.size()))
             grow();
         const std::size_t mask = m_slots.size() - 1;
-        const quint32 h = hash(token);
         for (std::size_t at = h & mask;; at = (at + 1) & mask) {
             Slot &slot = m_slots[at];
             if (slot.id < 0) {
-                slot = Slot{token.data(), token.size(), int(m_count++), h};
+                slot = Slot{token.data(), token.size(), number, h};
+                ++m_count;
                 return {slot.id, true};
             }
             if (slot.hash == h && slot.size == token.size() &&
@@ -80,6 +83,14 @@ public:
                     0)
                 return {slot.id, false};
         }
+    }
+
+    static quint32 hash(QStringView token)
+    {
+        std::size_t h = 14695981039346656037ull; // FNV-1a
+        for (QChar c : token)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return quint32(h ^ (h >> 29));
     }
 
 private:
@@ -90,14 +101,6 @@ private:
         int id = -1;
         quint32 hash = 0;
     };
-
-    static quint32 hash(QStringView token)
-    {
-        std::size_t h = 14695981039346656037ull; // FNV-1a
-        for (QChar c : token)
-            h = (h ^ c.unicode()) * 1099511628211ull;
-        return quint32(h ^ (h >> 29));
-    }
 
     void grow()
     {
@@ -118,6 +121,21 @@ private:
     qsizetype m_count = 0;
 };
 
+// Runs work(0) to work(count - 1), all but the first on the program's thread pool, and waits
+// for them.
+template<typename Work> void onPoolThreads(int count, const Work &work)
+{
+    QSemaphore done;
+    const auto joined = qScopeGuard([&] { done.acquire(count - 1); });
+    for (int i = 1; i < count; ++i) {
+        QThreadPool::globalInstance()->start([&work, &done, i] {
+            work(i);
+            done.release();
+        });
+    }
+    work(0);
+}
+
 } // namespace
 
 WordList WordList::build(const QStringList &displayLines)
@@ -131,60 +149,112 @@ WordList WordList::build(const QStringList &displayLines)
     // A long text is cut into runs of lines numbered on the program's threads, each with
     // numbers of its own, and joined.
     std::vector<WordList> parts(static_cast<std::size_t>(pieces));
-    QSemaphore done;
-    QThreadPool *pool = QThreadPool::globalInstance();
-    for (int p = 1; p < pieces; ++p) {
-        pool->start([&, p] {
-            parts[std::size_t(p)] =
-                buildRange(displayLines, count * p / pieces, count * (p + 1) / pieces);
-            done.release();
-        });
-    }
-    parts.front() = buildRange(displayLines, 0, count / pieces);
-    done.acquire(pieces - 1);
-    return join(parts);
+    std::vector<std::vector<quint32>> hashes(parts.size());
+    onPoolThreads(pieces, [&](int p) {
+        parts[std::size_t(p)] = buildRange(displayLines, count * p / pieces,
+                                           count * (p + 1) / pieces, &hashes[std::size_t(p)]);
+    });
+    return join(parts, hashes);
 }
 
-WordList WordList::join(const std::vector<WordList> &parts)
+WordList WordList::join(std::vector<WordList> &parts,
+                        const std::vector<std::vector<quint32>> &hashes)
 {
-    WordList list;
-    qsizetype entries = 0;
-    qsizetype lines = 0;
-    qsizetype distinct = 0;
-    for (const WordList &part : parts) {
-        entries += part.m_tokenIds.size() + 1;
-        lines += part.lineCount();
-        distinct += part.m_distinctTokens.size();
-    }
-    list.m_tokenIds.resize(entries);
-    list.m_lineTokenCounts.reserve(lines);
+    // The parts' distinct tokens in one row: the parts in order, each one's by its numbers, so
+    // that a token's first place in the row is its first occurrence in the whole list.
+    const std::size_t pieces = parts.size();
+    std::vector<qsizetype> offsets(pieces + 1, 0);
+    for (std::size_t p = 0; p < pieces; ++p)
+        offsets[p + 1] = offsets[p] + parts[p].m_distinctTokens.size();
+    const qsizetype all = offsets.back();
+
+    // Each place's first place with the same token, looked up in shards by hash, a shard a
+    // thread: one table of every token would be too large for a core's cache.
+    std::vector<int> first(static_cast<std::size_t>(all), -1);
+    const bool parallel = all >= minimumParallelTokens;
+    const int shards = parallel ? int(pieces) : 1;
+    onPoolThreads(shards, [&](int shard) {
+        TokenNumbers numbers(all / shards / 2);
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const QStringList &tokens = parts[p].m_distinctTokens;
+            const std::vector<quint32> &h = hashes[p];
+            for (qsizetype d = 0; d < tokens.size(); ++d) {
+                if (int((quint64(h[std::size_t(d)]) * quint64(shards)) >> 32) != shard)
+                    continue;
+                const int place = int(offsets[p] + d);
+                first[std::size_t(place)] =
+                    numbers.find(tokens.at(d), h[std::size_t(d)], place).first;
+            }
+        }
+    });
+
     // Numbered anew in order, so that each distinct token keeps the number of its first
     // occurrence in the whole list.
-    TokenNumbers numbers(distinct);
-    std::vector<int> renumbered;
-    int *ids = list.m_tokenIds.data();
-    for (const WordList &part : parts) {
-        if (part.lineCount() == 0)
-            continue;
-        if (!list.m_lineTokenCounts.isEmpty())
-            *ids++ = -1; // the line-break marker between the parts
-        renumbered.resize(std::size_t(part.m_distinctTokens.size()));
-        for (qsizetype d = 0; d < part.m_distinctTokens.size(); ++d) {
-            const QString &token = part.m_distinctTokens.at(d);
-            const auto [id, isNew] = numbers.find(token);
-            if (isNew)
-                list.m_distinctTokens.append(token);
-            renumbered[std::size_t(d)] = id;
+    WordList list;
+    qsizetype distinct = 0;
+    for (qsizetype place = 0; place < all; ++place)
+        distinct += first[std::size_t(place)] == place ? 1 : 0;
+    list.m_distinctTokens.resize(distinct);
+    QString *distinctTokens = list.m_distinctTokens.data();
+    std::vector<int> numbers(static_cast<std::size_t>(all));
+    int next = 0;
+    for (std::size_t p = 0; p < pieces; ++p) {
+        QString *tokens = parts[p].m_distinctTokens.data() - offsets[p];
+        for (qsizetype place = offsets[p]; place < offsets[p + 1]; ++place) {
+            const int f = first[std::size_t(place)];
+            if (f == place) {
+                numbers[std::size_t(place)] = next;
+                distinctTokens[next++] = std::move(tokens[place]);
+            } else {
+                numbers[std::size_t(place)] = numbers[std::size_t(f)];
+            }
         }
-        for (int id : part.m_tokenIds)
-            *ids++ = id < 0 ? id : renumbered[std::size_t(id)];
-        list.m_lineTokenCounts.append(part.m_lineTokenCounts);
     }
-    list.m_tokenIds.resize(ids - list.m_tokenIds.data());
+
+    // Each part's entries renumbered into its own stretch, behind a line-break marker between
+    // two parts, and its lines' counts into theirs.
+    std::vector<std::pair<qsizetype, qsizetype>> starts(pieces, {-1, 0});
+    qsizetype entries = 0;
+    qsizetype lines = 0;
+    for (std::size_t p = 0; p < pieces; ++p) {
+        if (parts[p].lineCount() == 0)
+            continue;
+        if (lines > 0)
+            ++entries;
+        starts[p] = {entries, lines};
+        entries += parts[p].m_tokenIds.size();
+        lines += parts[p].lineCount();
+    }
+    list.m_tokenIds.resize(entries);
+    list.m_lineTokenCounts.resize(lines);
+    int *ids = list.m_tokenIds.data();
+    int *counts = list.m_lineTokenCounts.data();
+    const auto renumber = [&](std::size_t p) {
+        WordList &part = parts[p];
+        const auto [start, line] = starts[p];
+        if (start < 0)
+            return;
+        if (start > 0)
+            ids[start - 1] = -1;
+        const int *renumbered = numbers.data() + offsets[p];
+        int *to = ids + start;
+        for (int id : std::as_const(part.m_tokenIds))
+            *to++ = id < 0 ? id : renumbered[id];
+        std::copy(part.m_lineTokenCounts.cbegin(), part.m_lineTokenCounts.cend(), counts + line);
+        // What is left of the part goes on its own thread.
+        part = WordList();
+    };
+    if (parallel) {
+        onPoolThreads(int(pieces), [&](int p) { renumber(std::size_t(p)); });
+    } else {
+        for (std::size_t p = 0; p < pieces; ++p)
+            renumber(p);
+    }
     return list;
 }
 
-WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, qsizetype last)
+WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, qsizetype last,
+                              std::vector<quint32> *hashes)
 {
     WordList list;
 
@@ -198,10 +268,14 @@ WordList WordList::buildRange(const QStringList &displayLines, qsizetype first, 
         int tokens = 0;
         forEachToken(line, [&](qsizetype from, qsizetype to) {
             const QStringView token = QStringView(line).sliced(from, to - from);
-            const auto [id, isNew] = numbers.find(token);
-            if (isNew)
+            const quint32 h = TokenNumbers::hash(token);
+            const auto [id, isNew] = numbers.find(token, h, int(list.m_distinctTokens.size()));
+            if (isNew) {
                 list.m_distinctTokens.append(from == 0 && to == line.size() ? line
                                                                             : token.toString());
+                if (hashes)
+                    hashes->push_back(h);
+            }
             list.m_tokenIds.append(id);
             ++tokens;
         });

@@ -65,12 +65,19 @@ public:
     // Below this many display lines a word list is built on the calling thread.
     static constexpr qsizetype minimumParallelLines = 2048;
     static constexpr int maximumPieces = 8;
+    // With fewer distinct tokens than this in its runs together, a list is joined on the
+    // calling thread.
+    static constexpr qsizetype minimumParallelTokens = 32 * 1024;
 
 private:
-    // The list of the parts' lines one after the other, as build() would give it.
-    static WordList join(const std::vector<WordList> &parts);
-    // The entries of lines first to last - 1, numbered from 0, with a marker between two lines.
-    static WordList buildRange(const QStringList &displayLines, qsizetype first, qsizetype last);
+    // The list of the parts' lines one after the other, as build() would give it, from the
+    // parts and the hashes of their distinct tokens; the parts give up their tokens.
+    static WordList join(std::vector<WordList> &parts,
+                         const std::vector<std::vector<quint32>> &hashes);
+    // The entries of lines first to last - 1, numbered from 0, with a marker between two lines;
+    // `hashes`, when given, gets the hash of each distinct token.
+    static WordList buildRange(const QStringList &displayLines, qsizetype first, qsizetype last,
+                               std::vector<quint32> *hashes = nullptr);
 
     QList<int> m_tokenIds;
     QStringList m_distinctTokens;

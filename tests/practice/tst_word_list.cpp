@@ -1,5 +1,6 @@
 #include "practice/word_list.h"
 
+#include <QHash>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -16,6 +17,8 @@ private slots:
     void resizeMask_keepsValuesByPosition();
     void manyEmptyLines_giveOnlyMarkers();
     void longList_isNumberedAsOneRun();
+    void manyDistinctTokens_areNumberedAsOneRun_data();
+    void manyDistinctTokens_areNumberedAsOneRun();
     void breaksBetweenTokens_data();
     void breaksBetweenTokens();
     void rewrapped_movesOnlyTheLineBreaks_data();
@@ -136,6 +139,66 @@ void TstWordList::longList_isNumberedAsOneRun()
         QCOMPARE(list.distinctTokens().at(list.tokenId(k)), list.at(k));
     }
     QCOMPARE(list.distinctTokens(), firsts);
+}
+
+void TstWordList::manyDistinctTokens_areNumberedAsOneRun_data()
+{
+    // Tokens enough for the runs' lists to be joined on several threads; the line `step`
+    // draws its tokens from `vocabulary` numbers.
+    QTest::addColumn<int>("vocabulary");
+    QTest::addColumn<int>("step");
+    QTest::newRow("shared by every run") << 20011 << 7;
+    QTest::newRow("new in each run") << 1 << 0;
+    QTest::newRow("some shared, with empty lines") << 60013 << 13;
+}
+
+void TstWordList::manyDistinctTokens_areNumberedAsOneRun()
+{
+    QFETCH(int, vocabulary);
+    QFETCH(int, step);
+    QStringList lines;
+    int next = 0;
+    for (int i = 0; i < 4 * WordList::minimumParallelLines; ++i) {
+        if (step > 0 && i % 17 == 0)
+            lines << QString();
+        QString line;
+        for (int w = 0; w < 8; ++w, ++next)
+            line += u"w%1 "_s.arg(step > 0 ? (next * step) % vocabulary : next);
+        lines << line;
+    }
+    const WordList list = WordList::build(lines);
+    QVERIFY(list.distinctTokens().size() > WordList::minimumParallelTokens / 2);
+
+    // Numbered in one pass: each token by its first occurrence.
+    QStringList expected;
+    QList<int> ids;
+    QList<int> counts;
+    QHash<QString, int> numbers;
+    QStringList firsts;
+    for (const QString &line : std::as_const(lines)) {
+        if (!counts.isEmpty()) {
+            expected << marker;
+            ids << -1;
+        }
+        const WordList one = WordList::build({line});
+        for (const QString &token : one.entries()) {
+            const auto found = numbers.constFind(token);
+            if (found == numbers.constEnd()) {
+                ids << int(firsts.size());
+                numbers.insert(token, int(firsts.size()));
+                firsts << token;
+            } else {
+                ids << found.value();
+            }
+        }
+        expected << one.entries();
+        counts << one.lineTokenCounts();
+    }
+    QCOMPARE(list.entries(), expected);
+    QCOMPARE(list.lineTokenCounts(), counts);
+    QCOMPARE(list.distinctTokens(), firsts);
+    for (qsizetype k = 0; k < list.size(); ++k)
+        QCOMPARE(list.tokenId(k), ids.at(k));
 }
 
 void TstWordList::breaksBetweenTokens_data()
