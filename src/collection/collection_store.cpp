@@ -189,6 +189,11 @@ QByteArray CollectionStore::encodedText(qsizetype position) const
     return encodedValue(position, m_textIndex);
 }
 
+std::function<QString()> CollectionStore::textDecoder(qsizetype position) const
+{
+    return [bytes = encodedText(position)] { return Utf8Codec::decode(bytes); };
+}
+
 bool CollectionStore::isTextAtLeast(qsizetype position, qsizetype size) const
 {
     // A code unit comes from one to six bytes (a sequence cut short by the end, or one that

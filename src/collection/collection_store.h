@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <future>
 #include <utility>
 
@@ -87,6 +88,8 @@ public:
     // The same as stored, in the collection file's UTF-8 (Utf8Codec), without decoding.
     QByteArray encodedTitle(qsizetype position) const;
     QByteArray encodedText(qsizetype position) const;
+    // text(position) made by a call that any thread may make, from the bytes stored now.
+    std::function<QString()> textDecoder(qsizetype position) const;
     // Whether text(position) has at least `size` code units, mostly told without decoding it.
     bool isTextAtLeast(qsizetype position, qsizetype size) const;
 

@@ -6,6 +6,7 @@
 #include "practice/practice_font.h"
 #include "practice/random_source.h"
 #include "practice/view_metrics.h"
+#include "practice/width_cache.h"
 #include "practice/word_list.h"
 #include "practice/word_selection.h"
 #include "settings/color_scheme.h"
@@ -185,11 +186,62 @@ void PracticeSession::resumeRendering(int amount)
 
 void PracticeSession::prepareText(const QString &text)
 {
-    auto prepared = std::make_unique<PreparedLayout>();
-    prepared->key = WrapKey{text, m_font, m_textWidth()};
-    prepared->job = std::make_unique<ParallelLayout::Job>(ParallelLayout::front(), text, 0, m_font,
-                                                          prepared->key.width, [] {});
+    prepareText([text] { return text; }, true);
+}
+
+void PracticeSession::prepareText(std::function<QString()> decode, bool wholeLayout)
+{
+    m_prepared.reset();
+    auto prepared = std::make_unique<PreparedText>();
+    prepared->font = m_font;
+    prepared->width = m_textWidth();
+    prepared->dropped = std::make_shared<std::atomic<bool>>(false);
+    auto decoded = std::make_shared<std::promise<QString>>();
+    prepared->text = decoded->get_future().share();
+    // The font is copied here: a copy of this thread's font must not be made on another. The
+    // thread is outside the pool, so it lays out pieces and numbers runs beside the pool's.
+    prepared->whole =
+        std::async(std::launch::async,
+                   [decode = std::move(decode), decoded, wholeLayout, dropped = prepared->dropped,
+                    font = WidthCache::ownCopy(m_font),
+                    width = prepared->width]() -> std::optional<ParallelLayout::LaidOut> {
+                       QString text;
+                       try {
+                           text = decode();
+                       } catch (...) {
+                           decoded->set_exception(std::current_exception());
+                           throw;
+                       }
+                       decoded->set_value(text);
+                       if (!wholeLayout || *dropped)
+                           return std::nullopt;
+                       ParallelLayout::LaidOut whole =
+                           ParallelLayout::wrapBehind(ParallelLayout::front(), text, font, width);
+                       if (!*dropped)
+                           whole.words = WordList::build(whole.lines);
+                       return whole;
+                   });
     m_prepared = std::move(prepared);
+}
+
+std::optional<QString> PracticeSession::preparedText()
+{
+    if (!m_prepared)
+        return std::nullopt;
+    try {
+        return m_prepared->text.get();
+    } catch (...) {
+        m_prepared.reset();
+        throw;
+    }
+}
+
+PracticeSession::PreparedText::~PreparedText()
+{
+    if (dropped)
+        *dropped = true;
+    if (whole.valid())
+        whole.wait();
 }
 
 // --- laying out and rendering ----------------------------------------------------------------
@@ -227,12 +279,17 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
             dropped = dropPendingLayout();
     }
     // A layout prepared for other lines is of no more use.
-    const std::unique_ptr<PreparedLayout> prepared = std::move(m_prepared);
+    std::unique_ptr<PreparedText> prepared = std::move(m_prepared);
+    std::optional<ParallelLayout::LaidOut> preparedWhole;
+    if (prepared && !(key == m_lastWrap) && prepared->font == key.font &&
+        prepared->width == key.width && prepared->text.get() == key.text) {
+        preparedWhole = prepared->whole.get();
+        prepared.reset();
+    }
     if (!(key == m_lastWrap)) {
-        if (prepared && prepared->key == key) {
-            ParallelLayout::LaidOut whole = prepared->job->wait();
-            m_wholeLineStarts = std::move(whole.lineStarts);
-            replaceDisplayLines(std::move(whole.lines), std::move(whole.words));
+        if (preparedWhole) {
+            m_wholeLineStarts = std::move(preparedWhole->lineStarts);
+            replaceDisplayLines(std::move(preparedWhole->lines), std::move(preparedWhole->words));
             m_lastWrap = key;
         } else if (!((keepsHiddenWords || opensText) &&
                      layOutVisibleFirst(key, dropped.get(), opensText))) {

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,10 +105,16 @@ public:
     void restoreFrom(const Settings &settings);
     // Ends the hold of the start and renders the restored mode at the restored amount.
     void resumeRendering(int amount);
-    // Starts laying out a text about to be shown, with the font and width as they are, on the
-    // thread pool; showing it then takes those lines. The start's first text is laid out so
-    // while the window paints.
+    // Starts laying out a text about to be shown, with the font and width as they are, on a
+    // thread of its own, and numbering its tokens; showing it then takes those lines and that
+    // word list. The start's first text is laid out so while the window paints.
     void prepareText(const QString &text);
+    // The same for a text that the thread decodes first (`decode` runs there); without
+    // `wholeLayout` it is only decoded. preparedText() gives it.
+    void prepareText(std::function<QString()> decode, bool wholeLayout);
+    // The prepared text, once decoded; none when none is prepared or a layout since dropped
+    // it. A failed decoding fails here and drops the preparation.
+    std::optional<QString> preparedText();
 
     // The mode with exactly the word-list entries hidden that `choose` picks from the display
     // lines, instead of a new choice.
@@ -250,13 +258,19 @@ private:
     std::function<ViewPlace()> m_viewPlace;
     // The token a font-size change keeps at the top of the view.
     std::optional<qsizetype> m_fontSizeAnchor;
-    // A text's whole layout, prepared for its showing.
-    struct PreparedLayout
+    // A text prepared for its showing: decoded, and laid out whole with its word list.
+    struct PreparedText
     {
-        WrapKey key;
-        std::unique_ptr<ParallelLayout::Job> job;
+        QFont font;
+        int width = -1;
+        std::shared_future<QString> text;
+        // Told to the thread when the text is dropped: it numbers no tokens then.
+        std::shared_ptr<std::atomic<bool>> dropped;
+        // Waited for when dropped: the thread does not outlive the session.
+        std::future<std::optional<ParallelLayout::LaidOut>> whole;
+        ~PreparedText();
     };
-    std::unique_ptr<PreparedLayout> m_prepared;
+    std::unique_ptr<PreparedText> m_prepared;
     std::unique_ptr<PendingLayout> m_pending;
 
     QFont m_font;

@@ -7,8 +7,11 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
+#include <new>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +174,8 @@ private slots:
     void openingWhileRenderingIsHeld_laysOutTheStartAndDrawsNothing();
     void preparedLayout_isTakenForItsFontAndWidthOnly_data();
     void preparedLayout_isTakenForItsFontAndWidthOnly();
+    void preparedText_isDecodedOnItsOwnThread_data();
+    void preparedText_isDecodedOnItsOwnThread();
 };
 
 void TestVisibleFirst::start_showsWhatTheWholeLayoutShows_data()
@@ -448,6 +453,51 @@ void TestVisibleFirst::preparedLayout_isTakenForItsFontAndWidthOnly()
     // A layout prepared for other lines is dropped: the start is laid out first as ever.
     const bool asPrepared = widthChange == 0 && !bold;
     QCOMPARE(first.session.isLayingOut(), !asPrepared);
+    first.session.finishLayout();
+    const qsizetype lines = whole.session.engine().displayLines().size();
+    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
+    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
+    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+}
+
+void TestVisibleFirst::preparedText_isDecodedOnItsOwnThread_data()
+{
+    QTest::addColumn<bool>("wholeLayout");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("decoded and laid out") << true << false;
+    QTest::newRow("decoded only") << false << false;
+    QTest::newRow("decoding fails") << true << true;
+}
+
+void TestVisibleFirst::preparedText_isDecodedOnItsOwnThread()
+{
+    QFETCH(bool, wholeLayout);
+    QFETCH(bool, fails);
+    Opening whole(false, Mode::ScrambleInside, 5, false, 3, 500);
+    Opening first(true, Mode::ScrambleInside, 5, false, 3, 500);
+    QThread *decodedOn = nullptr;
+    first.session.prepareText(
+        [&decodedOn, fails] {
+            decodedOn = QThread::currentThread();
+            if (fails)
+                throw std::bad_alloc();
+            return longText();
+        },
+        wholeLayout);
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, first.session.preparedText());
+        // Dropped: the text is decoded again where it is shown.
+        QVERIFY(!first.session.preparedText());
+    } else {
+        QCOMPARE(first.session.preparedText(), std::optional<QString>(longText()));
+    }
+    QVERIFY(decodedOn && decodedOn != QThread::currentThread());
+    for (Opening *opening : {&whole, &first})
+        opening->session.showText(u"Long"_s, longText());
+    // Laid out whole, it is shown whole at once; otherwise its start is laid out first.
+    QCOMPARE(first.session.isLayingOut(), !wholeLayout || fails);
+    QVERIFY(!first.session.preparedText());
     first.session.finishLayout();
     const qsizetype lines = whole.session.engine().displayLines().size();
     QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());

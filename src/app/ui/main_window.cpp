@@ -256,10 +256,12 @@ void MainWindow::prepareFirstShow()
         if (m_session.hasSettingsToApply())
             applySettings(m_session.loadedSettings());
         syncOptionLabels();
-        // Rendered whole in the restored mode, it is laid out whole meanwhile with the restored
-        // font and width; shown as laid out, its start is laid out first when it comes.
-        if (m_amountAfterFirstPaint)
-            m_practice->prepareText(collection.text(m_itemAfterFirstPaint));
+        // Decoded meanwhile; rendered whole in the restored mode, it is also laid out whole
+        // with the restored font and width; shown as laid out, its start is laid out first
+        // when it comes.
+        if (m_itemAfterFirstPaint >= 0)
+            m_practice->prepareText(collection.textDecoder(m_itemAfterFirstPaint),
+                                    m_amountAfterFirstPaint.has_value());
     });
 }
 
@@ -301,7 +303,8 @@ void MainWindow::showTextAfterFirstPaint()
     state.setRenderSuspended(true);
     const auto release = qScopeGuard([&state] { state.setRenderSuspended(false); });
     guarded("start-up", [&] {
-        loadItem(item);
+        const std::optional<QString> text = m_practice->preparedText();
+        loadItem(item, text ? *text : m_session.collection().text(item));
         if (const std::optional<int> amount = std::exchange(m_amountAfterFirstPaint, {}))
             m_practice->resumeRendering(*amount);
     });
@@ -699,6 +702,11 @@ void MainWindow::loadText(const QString &title, const QString &text)
 
 void MainWindow::loadItem(qsizetype position)
 {
+    loadItem(position, m_session.collection().text(position));
+}
+
+void MainWindow::loadItem(qsizetype position, const QString &text)
+{
     CollectionStore &collection = m_session.collection();
     if (position < 0 || position >= collection.count())
         return;
@@ -706,7 +714,7 @@ void MainWindow::loadItem(qsizetype position)
     if (m_collectionPanels)
         m_collectionPanels->selectItem(int(position));
     m_currentItem = position;
-    loadText(collection.title(position), collection.text(position));
+    loadText(collection.title(position), text);
 }
 
 void MainWindow::setHintsEnabled(bool on)

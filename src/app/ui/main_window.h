@@ -177,6 +177,8 @@ private:
     void applySettings(const Settings &settings);
     // Lays out and renders the long text the start held back until the first paint.
     void showTextAfterFirstPaint();
+    // The same as loadItem(position), with the entry's text decoded already.
+    void loadItem(qsizetype position, const QString &text);
     void saveSettings();
     void report(const QString &message);
     // A question in the message dialog; 1 for the first button.
