@@ -40,7 +40,7 @@ bool isPlainCharacter(char16_t c)
 // Lays one piece of text out paragraph by paragraph, as the practice view's layout does, but
 // takes a paragraph that plainly fits as one line without breaking it. The widths of its parts
 // (each a run of non-blanks with the blanks behind it) repeat a lot; they come from the font's
-// width cache, read under its lock a paragraph at a time, and what is measured anew is kept
+// width cache, read under its lock for the whole piece, and what is measured anew is kept
 // apart and merged into the cache once every piece is done.
 class PieceLayout
 {
@@ -82,12 +82,12 @@ private:
     template<typename Fits, typename Cut>
     void forEachParagraph(QStringView text, const std::atomic<bool> *cancelled, Fits fits, Cut cut)
     {
+        // Held for the whole piece: taken a paragraph at a time, by several threads at once,
+        // the lock went over to its mutex and the threads queued for it.
+        QReadLocker locker(&m_cache.lock());
         DisplayLayout::forEachParagraph(text, [&](QStringView paragraph) {
             if (cancelled && cancelled->load(std::memory_order_relaxed))
                 return;
-            // Held a paragraph at a time: a width the window's thread measures meanwhile waits
-            // for no more than that.
-            const QReadLocker locker(&m_cache.lock());
             if (!paragraph.isEmpty() && plainlyFits(paragraph))
                 fits(paragraph);
             else
