@@ -30,6 +30,8 @@ namespace {
 // With more display lines than this, the free memory goes back to the system when the user
 // pauses for this long.
 constexpr qsizetype trimmedLineCount = 5000;
+// Old display lines of more than this are freed on a pool thread.
+constexpr qsizetype linesFreedBeside = 1000;
 constexpr int memoryTrimDelayMs = 400;
 
 // Posted from the thread pool when the rest of a long text is laid out; at low priority, as
@@ -260,7 +262,7 @@ void PracticeSession::replaceDisplayLines(QStringList lines, std::optional<WordL
     // old ones go last on a pool thread, once the engine has let them go.
     QStringList old = m_engine.displayLines();
     m_engine.setDisplayLines(std::move(lines), std::move(words));
-    if (old.size() > trimmedLineCount)
+    if (old.size() > linesFreedBeside)
         QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
 }
 
