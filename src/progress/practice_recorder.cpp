@@ -9,9 +9,11 @@
 #include "recite/recitation_result.h"
 
 #include <QJsonDocument>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 PracticeRecorder::PracticeRecorder(PracticeSession *session, ProgressStore *store, QObject *parent)
     : QObject(parent)
@@ -22,6 +24,8 @@ PracticeRecorder::PracticeRecorder(PracticeSession *session, ProgressStore *stor
     connect(session, &PracticeSession::rendered, this, &PracticeRecorder::noteUse);
     connect(session, &PracticeSession::wordsRevealed, this, &PracticeRecorder::onWordsRevealed);
     connect(session, &PracticeSession::quickRevealChanged, this, &PracticeRecorder::onQuickReveal);
+    connect(session, &PracticeSession::displayLinesChanged, this, &PracticeRecorder::mapAhead);
+    connect(session, &PracticeSession::layoutCompleted, this, &PracticeRecorder::mapAhead);
     session->engine().setEntryWeights(
         [this](const QStringList &displayLines) { return entryWeights(displayLines); });
     // A text put on screen before the recorder came is the first one it records.
@@ -70,6 +74,8 @@ void PracticeRecorder::onTextShown(const QString &title, const QString &text)
     m_reading = m_store->noteText(title, text);
     m_mappedLines.clear();
     m_mappedWords.clear();
+    m_aheadLines.clear();
+    m_ahead = {};
     m_weights.clear();
     m_weightsLoaded = false;
     m_startedAt = m_store->now();
@@ -109,10 +115,33 @@ const QList<int> &PracticeRecorder::entryWords(const QStringList &displayLines)
 {
     // The display lines share their data while the layout stands, so this is cheap to compare.
     if (!(displayLines == m_mappedLines) || m_mappedWords.isEmpty()) {
+        const std::shared_future<QList<int>> ahead = std::exchange(m_ahead, {});
         m_mappedLines = displayLines;
-        m_mappedWords = WordNumbers::ofWordList(words(), displayLines);
+        m_mappedWords = ahead.valid() && displayLines == std::exchange(m_aheadLines, {})
+                            ? ahead.get()
+                            : WordNumbers::ofWordList(words(), displayLines);
     }
     return m_mappedWords;
+}
+
+void PracticeRecorder::mapAhead()
+{
+    if (!m_reading || !m_session || m_session->isLayingOut())
+        return;
+    const QStringList &lines = m_session->engine().displayLines();
+    if (lines.size() < mappedAheadLines || lines == m_mappedLines ||
+        (m_ahead.valid() && lines == m_aheadLines))
+        return;
+    auto mapped = std::make_shared<std::promise<QList<int>>>();
+    m_aheadLines = lines;
+    m_ahead = mapped->get_future().share();
+    QThreadPool::globalInstance()->start([reading = m_reading, lines, mapped] {
+        try {
+            mapped->set_value(WordNumbers::ofWordList(reading->words(), lines));
+        } catch (...) {
+            mapped->set_exception(std::current_exception());
+        }
+    });
 }
 
 QList<double> &PracticeRecorder::weights()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class PracticeSession;
@@ -33,6 +34,9 @@ public:
     static constexpr qint64 selfGradeMinimumMs = 20'000;
     // A recitation scoring this much raises the amount the next practice starts at.
     static constexpr double raiseScore = 0.95;
+    // With this many display lines, the stored word of each entry takes milliseconds to find,
+    // which the first peek would wait for: it is found ahead, on the thread pool.
+    static constexpr qsizetype mappedAheadLines = 2048;
 
     PracticeRecorder(PracticeSession *session, ProgressStore *store, QObject *parent = nullptr);
     ~PracticeRecorder() override;
@@ -69,6 +73,8 @@ private:
     const TextWords &words() const;
     // The stored word of each word-list entry of the display lines, cached per layout.
     const QList<int> &entryWords(const QStringList &displayLines);
+    // Starts working out entryWords() of a long text's whole layout on the thread pool.
+    void mapAhead();
     QList<double> entryWeights(const QStringList &displayLines);
     QList<double> &weights();
 
@@ -94,4 +100,7 @@ private:
 
     QStringList m_mappedLines;
     QList<int> m_mappedWords;
+    // The entries' words of these lines, being worked out on the thread pool.
+    QStringList m_aheadLines;
+    std::shared_future<QList<int>> m_ahead;
 };

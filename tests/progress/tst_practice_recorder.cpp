@@ -101,6 +101,62 @@ private slots:
         QCOMPARE(rig.weights().size(), 8);
     }
 
+    void longText_peeksNameTheirStoredWordsAfterEachLayout_data()
+    {
+        QTest::addColumn<int>("widthChange");
+        QTest::addColumn<bool>("startFirst");
+        QTest::newRow("as laid out") << 0 << false;
+        QTest::newRow("narrower since") << -450 << false;
+        // Peeked at while the rest is still being laid out.
+        QTest::newRow("narrower since, its start first") << -450 << true;
+    }
+
+    // A long text's entries are matched with their stored words on the thread pool once it is
+    // laid out; a peek must name the words of the layout on screen.
+    void longText_peeksNameTheirStoredWordsAfterEachLayout()
+    {
+        QFETCH(int, widthChange);
+        QFETCH(bool, startFirst);
+        QTemporaryDir dir;
+        ProgressStore store;
+        store.open(dir.filePath(u"progress.db"_s));
+        store.setClock([] { return start; });
+        PracticeSession session;
+        int width = 600;
+        session.setTextWidthSource([&width] { return width; });
+        session.setRandomSource(std::make_unique<SeededRandomSource>(7));
+        PracticeRecorder recorder(&session, &store);
+        QString text;
+        for (int i = 0; i < 600; ++i)
+            text += poem + u"\n"_s;
+        session.showText(u"Long"_s, text);
+        session.markReady();
+        session.selectMode(Mode::CoverText);
+        session.setAmount(10); // everything hidden
+        if (startFirst)
+            session.setViewPlaceSource([] { return PracticeSession::ViewPlace{0, 20}; });
+        if (widthChange != 0) {
+            width += widthChange;
+            session.refresh(PracticeEvent::WindowResized);
+        }
+        QCOMPARE(session.isLayingOut(), startFirst);
+        const QStringList &lines = session.engine().displayLines();
+        QVERIFY(startFirst || lines.size() >= PracticeRecorder::mappedAheadLines);
+        const QList<int> words = WordNumbers::ofWordList(TextWords::fromText(text), lines);
+        const ShownLines &shown = session.engine().result().shownLines;
+        QList<int> peeked;
+        // A resize keeps the hidden words by position: these lines' words stay hidden.
+        for (const qsizetype line : {qsizetype(1), shown.size() / 4, shown.size() / 3}) {
+            QVERIFY(shown.at(line).tokens.size() > 1);
+            session.noteReveal(int(line), 1, false);
+            peeked << words.at(shown.at(line).firstEntry + 1);
+        }
+        const QList<double> weights = settledHistory(store, TextFingerprint::of(text)).wordWeights;
+        QCOMPARE(weights.size(), peeked.constLast() + 1);
+        for (qsizetype word = 0; word < weights.size(); ++word)
+            QCOMPARE(weights.at(word), peeked.contains(int(word)) ? 1.0 : 0.0);
+    }
+
     void wholeLineAndQuickReveal_peekAtEveryHiddenWord()
     {
         Rig rig;
