@@ -92,8 +92,10 @@ QFont PracticeSession::initialFont()
 
 void PracticeSession::setRandomSource(std::unique_ptr<RandomSource> random)
 {
-    if (random)
+    if (random) {
         m_random = std::move(random);
+        ++m_randomUses;
+    }
 }
 
 void PracticeSession::setTextWidthSource(std::function<int()> source)
@@ -183,7 +185,33 @@ void PracticeSession::resumeRendering(int amount)
     // The mode and the amount in one render: both choose new hidden words, and a long text's
     // whole render is what a restored start waits for.
     state.setAmount(amount);
-    selectMode(Modes::fromIndex(state.modeIndex()));
+    const Mode mode = Modes::fromIndex(state.modeIndex());
+    if (std::optional<QList<bool>> mask = takeDrawnMask()) {
+        // Drawn while the window painted, exactly as this render would have drawn them.
+        state.selectMode(mode);
+        emit activeModeChanged(mode);
+        m_engine.keepMask(*std::move(mask));
+        refresh(PracticeEvent::DisplayOptionSwitched);
+        return;
+    }
+    selectMode(mode);
+}
+
+std::optional<QList<bool>> PracticeSession::takeDrawnMask()
+{
+    const std::optional<PreparedDraw> draw = std::exchange(m_preparedDraw, std::nullopt);
+    const PracticeState &state = m_engine.state();
+    if (!draw || draw->amount != state.amount() || draw->modeIndex != state.modeIndex() ||
+        draw->spreadEvenly != state.spreadEvenly() || draw->randomUses != m_randomUses ||
+        !(draw->lines == m_engine.displayLines()))
+        return std::nullopt;
+    try {
+        QList<bool> mask = draw->mask.get();
+        m_random = draw->random->clone();
+        return mask;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 void PracticeSession::prepareText(const QString &text)
@@ -191,7 +219,8 @@ void PracticeSession::prepareText(const QString &text)
     prepareText([text] { return text; }, true);
 }
 
-void PracticeSession::prepareText(std::function<QString()> decode, bool wholeLayout)
+void PracticeSession::prepareText(std::function<QString()> decode, bool wholeLayout,
+                                  std::optional<int> renderedAt)
 {
     m_prepared.reset();
     auto prepared = std::make_unique<PreparedText>();
@@ -200,29 +229,64 @@ void PracticeSession::prepareText(std::function<QString()> decode, bool wholeLay
     prepared->dropped = std::make_shared<std::atomic<bool>>(false);
     auto decoded = std::make_shared<std::promise<QString>>();
     prepared->text = decoded->get_future().share();
+    // The render that follows draws its hidden words first, over the entries alone: they are
+    // drawn beside the numbering, with a copy of the generator as it is now.
+    const PracticeState &state = m_engine.state();
+    const Mode mode = Modes::fromIndex(state.modeIndex());
+    std::shared_ptr<std::promise<QList<bool>>> drawn;
+    if (wholeLayout && renderedAt && mode != Mode::Beginnings &&
+        !(state.weakWordsFirst() && Modes::takesWeakWordsFirst(mode)) &&
+        state.amountMaximum() == PracticeState::defaultAmountMaximum) {
+        drawn = std::make_shared<std::promise<QList<bool>>>();
+        prepared->draw =
+            PreparedDraw{*renderedAt, state.modeIndex(), state.spreadEvenly(),       m_randomUses,
+                         {},          m_random->clone(), drawn->get_future().share()};
+    }
     // The font is copied here: a copy of this thread's font must not be made on another. The
     // thread is outside the pool, so it lays out pieces and numbers runs beside the pool's.
-    prepared->whole =
-        std::async(std::launch::async,
-                   [decode = std::move(decode), decoded, wholeLayout, dropped = prepared->dropped,
-                    font = WidthCache::ownCopy(m_font),
-                    width = prepared->width]() -> std::optional<ParallelLayout::LaidOut> {
-                       QString text;
-                       try {
-                           text = decode();
-                       } catch (...) {
-                           decoded->set_exception(std::current_exception());
-                           throw;
-                       }
-                       decoded->set_value(text);
-                       if (!wholeLayout || *dropped)
-                           return std::nullopt;
-                       ParallelLayout::LaidOut whole =
-                           ParallelLayout::wrapBehind(ParallelLayout::front(), text, font, width);
-                       if (!*dropped)
-                           whole.words = WordList::build(whole.lines);
-                       return whole;
-                   });
+    prepared->whole = std::async(
+        std::launch::async,
+        [decode = std::move(decode), decoded, wholeLayout, dropped = prepared->dropped,
+         font = WidthCache::ownCopy(m_font), width = prepared->width, drawn,
+         random = prepared->draw ? prepared->draw->random : nullptr,
+         amount = renderedAt.value_or(0),
+         spread = state.spreadEvenly()]() -> std::optional<ParallelLayout::LaidOut> {
+            QString text;
+            try {
+                text = decode();
+            } catch (...) {
+                decoded->set_exception(std::current_exception());
+                throw;
+            }
+            decoded->set_value(text);
+            if (!wholeLayout || *dropped)
+                return std::nullopt;
+            ParallelLayout::LaidOut whole =
+                ParallelLayout::wrapBehind(ParallelLayout::front(), text, font, width);
+            if (drawn) {
+                // The entries are the tokens and a line break after each line but the last.
+                const qsizetype entries =
+                    std::accumulate(whole.lineTokenCounts.cbegin(), whole.lineTokenCounts.cend(),
+                                    qsizetype(0)) +
+                    whole.lines.size() - 1;
+                QThreadPool::globalInstance()->start([drawn, random, entries, amount, spread] {
+                    try {
+                        drawn->set_value(WordSelection::selectHiddenWords(entries, amount, spread,
+                                                                          false, *random));
+                    } catch (...) {
+                        drawn->set_exception(std::current_exception());
+                    }
+                });
+            }
+            // Without the word list the render numbers the tokens itself.
+            if (!*dropped) {
+                try {
+                    whole.words = WordList::build(whole.lines);
+                } catch (...) {
+                }
+            }
+            return whole;
+        });
     m_prepared = std::move(prepared);
 }
 
@@ -283,9 +347,18 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
     // A layout prepared for other lines is of no more use.
     std::unique_ptr<PreparedText> prepared = std::move(m_prepared);
     std::optional<ParallelLayout::LaidOut> preparedWhole;
+    m_preparedDraw.reset();
     if (prepared && !(key == m_lastWrap) && prepared->font == key.font &&
         prepared->width == key.width && prepared->text.get() == key.text) {
-        preparedWhole = prepared->whole.get();
+        try {
+            preparedWhole = prepared->whole.get();
+        } catch (...) {
+            // Laid out here instead.
+        }
+        if (preparedWhole && prepared->draw) {
+            m_preparedDraw = std::move(prepared->draw);
+            m_preparedDraw->lines = preparedWhole->lines;
+        }
         prepared.reset();
     }
     if (!(key == m_lastWrap)) {
@@ -407,6 +480,7 @@ bool PracticeSession::layOutVisibleFirst(const WrapKey &key, const PendingLayout
 
 void PracticeSession::chooseHiddenWords(PendingLayout &pending)
 {
+    ++m_randomUses;
     // The whole text's entries are its tokens and a line break after each display line but the
     // last (the blank line in front has none): the draws are those of a render of the whole.
     pending.whole = ParallelLayout::wrapBehind(
@@ -550,6 +624,7 @@ void PracticeSession::render(bool newHiddenWords)
 
 void PracticeSession::renderWith(bool newHiddenWords, RandomSource &random)
 {
+    ++m_randomUses;
     guarded("render", [&] {
         m_ready = false;
         const auto ready = qScopeGuard([this] { m_ready = true; });

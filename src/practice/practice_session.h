@@ -110,8 +110,11 @@ public:
     // word list. The start's first text is laid out so while the window paints.
     void prepareText(const QString &text);
     // The same for a text that the thread decodes first (`decode` runs there); without
-    // `wholeLayout` it is only decoded. preparedText() gives it.
-    void prepareText(std::function<QString()> decode, bool wholeLayout);
+    // `wholeLayout` it is only decoded. preparedText() gives it. With `renderedAt`, the amount
+    // that resumeRendering() then renders the whole text at in the state's mode, that render's
+    // hidden words are drawn meanwhile too, with a copy of the generator as it is now.
+    void prepareText(std::function<QString()> decode, bool wholeLayout,
+                     std::optional<int> renderedAt = std::nullopt);
     // The prepared text, once decoded; none when none is prepared or a layout since dropped
     // it. A failed decoding fails here and drops the preparation.
     std::optional<QString> preparedText();
@@ -258,9 +261,22 @@ private:
     std::function<ViewPlace()> m_viewPlace;
     // The token a font-size change keeps at the top of the view.
     std::optional<qsizetype> m_fontSizeAnchor;
+    // The hidden words of a prepared text's render in a mode at an amount, drawn with a copy
+    // of the generator: taken while no other draw came between and the lines are the text's.
+    struct PreparedDraw
+    {
+        int amount = 0;
+        int modeIndex = 0;
+        bool spreadEvenly = false;
+        quint64 randomUses = 0;
+        QStringList lines;
+        std::shared_ptr<RandomSource> random;
+        std::shared_future<QList<bool>> mask;
+    };
     // A text prepared for its showing: decoded, and laid out whole with its word list.
     struct PreparedText
     {
+        std::optional<PreparedDraw> draw;
         QFont font;
         int width = -1;
         std::shared_future<QString> text;
@@ -271,6 +287,11 @@ private:
         ~PreparedText();
     };
     std::unique_ptr<PreparedText> m_prepared;
+    // Kept from the prepared text shown, until the render it was drawn for.
+    std::optional<PreparedDraw> m_preparedDraw;
+    // Counts every render, choice of hidden words and new generator: what draws from it.
+    quint64 m_randomUses = 0;
+    std::optional<QList<bool>> takeDrawnMask();
     std::unique_ptr<PendingLayout> m_pending;
 
     QFont m_font;

@@ -176,6 +176,8 @@ private slots:
     void preparedLayout_isTakenForItsFontAndWidthOnly();
     void preparedText_isDecodedOnItsOwnThread_data();
     void preparedText_isDecodedOnItsOwnThread();
+    void preparedDraw_isTheRestoredRendersOwn_data();
+    void preparedDraw_isTheRestoredRendersOwn();
 };
 
 void TestVisibleFirst::start_showsWhatTheWholeLayoutShows_data()
@@ -504,6 +506,60 @@ void TestVisibleFirst::preparedText_isDecodedOnItsOwnThread()
     QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
     QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
     QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+}
+
+void TestVisibleFirst::preparedDraw_isTheRestoredRendersOwn_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<bool>("newGenerator");
+    QTest::newRow("cover text") << Mode::CoverText << 5 << false << false;
+    QTest::newRow("scramble inside, spread evenly") << Mode::ScrambleInside << 10 << true << false;
+    QTest::newRow("show all") << Mode::ShowAll << 3 << false << false;
+    // Its range comes from the lines: nothing is drawn ahead.
+    QTest::newRow("beginnings") << Mode::Beginnings << 2 << false << false;
+    // Another generator since: the render draws from it.
+    QTest::newRow("a new generator between") << Mode::Blanks << 5 << false << true;
+}
+
+// A restored start: the mode and the amount from the settings, the text shown while rendering
+// is held, then rendered whole. Drawn ahead or not, the same seed hides the same words and
+// leaves the generator in the same place.
+void TestVisibleFirst::preparedDraw_isTheRestoredRendersOwn()
+{
+    QFETCH(Mode, mode);
+    QFETCH(int, amount);
+    QFETCH(bool, spread);
+    QFETCH(bool, newGenerator);
+    PracticeSession plain;
+    PracticeSession prepared;
+    for (PracticeSession *session : {&plain, &prepared}) {
+        session->setTextWidthSource([] { return 500; });
+        session->setRandomSource(std::make_unique<SeededRandomSource>(5));
+        PracticeState &state = session->engine().state();
+        state.setModeIndex(Modes::indexOf(mode));
+        state.setSpreadEvenly(spread);
+        state.setRenderSuspended(true);
+        session->markReady();
+    }
+    prepared.prepareText([] { return longText(); }, true, amount);
+    for (PracticeSession *session : {&plain, &prepared}) {
+        session->showText(u"Long"_s, longText());
+        if (newGenerator)
+            session->setRandomSource(std::make_unique<SeededRandomSource>(9));
+        session->resumeRendering(amount);
+    }
+    const qsizetype lines = plain.engine().displayLines().size();
+    QCOMPARE(prepared.engine().displayLines(), plain.engine().displayLines());
+    QCOMPARE(prepared.engine().mask(), plain.engine().mask());
+    QCOMPARE(prepared.counterCaption(), plain.counterCaption());
+    QCOMPARE(prepared.engine().state().activeMode(), mode);
+    QCOMPARE(shownRows(prepared, 0, int(lines)), shownRows(plain, 0, int(lines)));
+    for (PracticeSession *session : {&plain, &prepared})
+        session->selectMode(Mode::ScrambleWords);
+    QCOMPARE(prepared.engine().mask(), plain.engine().mask());
+    QCOMPARE(shownRows(prepared, 0, int(lines)), shownRows(plain, 0, int(lines)));
 }
 
 QTEST_MAIN(TestVisibleFirst)

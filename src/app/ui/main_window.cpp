@@ -261,7 +261,7 @@ void MainWindow::prepareFirstShow()
         // when it comes.
         if (m_itemAfterFirstPaint >= 0)
             m_practice->prepareText(collection.textDecoder(m_itemAfterFirstPaint),
-                                    m_amountAfterFirstPaint.has_value());
+                                    m_amountAfterFirstPaint.has_value(), m_amountAfterFirstPaint);
     });
 }
 
