@@ -7,7 +7,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+
+namespace {
+
+// Pages made per step: a 800 × 600 buffer takes about thirty steps.
+constexpr std::uintptr_t pagesAStep = 16;
+
+} // namespace
 
 void BackBufferPages::prepare(QWidget *window)
 {
@@ -24,8 +32,14 @@ void BackBufferPages::prepare(QWidget *window)
     const auto begin = std::uintptr_t(image->constBits()) / page * page;
     const auto end = std::uintptr_t(image->constBits()) + std::uintptr_t(image->sizeInBytes());
     // The kernel makes the pages as a write would, without writing; a kernel without that
-    // advice returns an error and the first paint makes them as before.
-    m_made = std::async(std::launch::async, [begin, end] {
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+    // advice returns an error and the first paint makes them as before. The advice holds the
+    // process's memory map for reading while it lasts, so it goes a few pages at a time and
+    // lets a map or unmap of the window's thread in between.
+    m_made = std::async(std::launch::async, [begin, end, step = page * pagesAStep] {
+        for (std::uintptr_t at = begin; at < end; at += step) {
+            if (madvise(reinterpret_cast<void *>(at), std::min(step, end - at),
+                        MADV_POPULATE_WRITE) != 0)
+                return;
+        }
     });
 }
