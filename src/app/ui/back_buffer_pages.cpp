@@ -1,6 +1,7 @@
 #include "app/ui/back_buffer_pages.h"
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,8 +22,10 @@ constexpr std::uintptr_t pagesAStep = 16;
 
 void BackBufferPages::prepare(QWidget *window)
 {
+    // Only X11's buffer is made whole by a resize; other platforms may make theirs at the first
+    // paint and have no paint device before it.
     QBackingStore *store = window->backingStore();
-    if (!store || m_made.valid())
+    if (!store || m_made.valid() || QGuiApplication::platformName() != u"xcb"_s)
         return;
     // The same size the first paint asks for, so the buffer made here is the one it paints.
     store->resize(window->size());

@@ -13,8 +13,8 @@ class QWidget;
 class BackBufferPages final
 {
 public:
-    // Call once the window is created and sized; a window without a raster buffer, or one
-    // whose buffer the platform makes only at the first paint, is left as it is.
+    // Call once the window is created and sized; on a platform other than X11, or for a window
+    // without a raster buffer, nothing is done.
     void prepare(QWidget *window);
 
 private:
