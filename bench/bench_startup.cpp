@@ -3,6 +3,8 @@
 // them over years (a title of one or two words, a text of a line or two).
 
 #include "collection/collection_store.h"
+#include "practice/mode.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 
@@ -52,6 +54,21 @@ void BM_StartWithLargeCollection(benchmark::State &state)
                                                   : BenchSupport::StartEnd::Shown);
 }
 
+// The same collection with stored settings, Cover text at amount 5 on its 2 MB text: until
+// the window is shown, and until that text is shown rendered whole in the restored mode.
+void BM_StartWithLargeCollectionRestored(benchmark::State &state)
+{
+    DataHome home;
+    writeCollectionFile(home.texts(), BenchSupport::largeCollection());
+    Settings stored;
+    stored.currentLabel = Modes::indexOf(Mode::CoverText);
+    stored.trackPosition = 5;
+    home.writeSettings(stored);
+    BenchSupport::timeWindowStarts(state, {},
+                                   state.range(0) ? BenchSupport::StartEnd::TextShown
+                                                  : BenchSupport::StartEnd::Shown);
+}
+
 // The part of the start that reads texts.dat, for comparison with the whole start.
 void BM_OpenCollection(benchmark::State &state)
 {
@@ -73,6 +90,13 @@ BENCHMARK(BM_StartWithCollection)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_StartWithLargeCollection)
+    ->ArgName("untilText")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+BENCHMARK(BM_StartWithLargeCollectionRestored)
     ->ArgName("untilText")
     ->Arg(0)
     ->Arg(1)
