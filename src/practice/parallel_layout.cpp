@@ -97,10 +97,11 @@ private:
 
     // A paragraph of plain words in a fixed-pitch font wraps where the line breaker would wrap
     // it: each line ends after the blank behind the last word that still fits, and every width
-    // is a count of characters. The words may carry a comma or a full stop behind, an
-    // apostrophe inside, and stand beside a dash between blanks, so that a blank is the only
-    // place to break; a word that comes close to the width, or anything else, is left to the
-    // line breaker.
+    // is a count of characters, compared with the width as the line breaker compares it. The
+    // words may carry a comma or a full stop behind, an apostrophe inside, and stand beside a
+    // dash between blanks, so that a blank is the only place to break; a line's first word
+    // that comes close to the width (the line breaker may cut it anywhere), or anything else,
+    // is left to the line breaker.
     bool wrapByPitch(QStringView text, QStringList &lines)
     {
         const std::optional<qreal> whole = m_cache.fixedPitchAdvance(text);
@@ -116,13 +117,15 @@ private:
             while (wordEnd < n && text[wordEnd] != u' ')
                 ++wordEnd;
             const qreal end = pitch * qreal(wordEnd - lineStart);
-            if (end > m_width + fitMargin && wordStart > lineStart) {
-                wrapped.append(text.sliced(lineStart, wordStart - lineStart).toString());
-                lineStart = wordStart;
-                continue;
-            }
-            if (end > m_width - fitMargin)
+            if (wordStart > lineStart) {
+                if (!m_cache.fitsAtPitch(end, text[wordEnd - 1], m_width)) {
+                    wrapped.append(text.sliced(lineStart, wordStart - lineStart).toString());
+                    lineStart = wordStart;
+                    continue;
+                }
+            } else if (end > m_width - fitMargin) {
                 return false;
+            }
             wordStart = wordEnd < n ? wordEnd + 1 : n;
         }
         wrapped.append(text.sliced(lineStart).toString());

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <latch>
@@ -20,6 +21,12 @@ bool mayBePitched(char16_t c)
 {
     return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250 && c != 0xAD) ||
            (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x205F);
+}
+
+// A length as Qt's text layout holds it: in 64ths of a pixel, cut towards zero.
+qreal fixedPoint(qreal length)
+{
+    return qreal(int(length * 64)) / 64;
 }
 
 struct Registry
@@ -57,6 +64,21 @@ public:
         , m_pitch(pitch)
     {}
 
+    // The characters below this, and the dash, may end a line of plain words.
+    static constexpr char16_t overhangsEnd = 0x250;
+    static constexpr char16_t dash = 0x2014;
+
+    // The ink of each glyph that may end a line of plain words past its advance, and the
+    // widest the font says any glyph has, in the line breaker's fixed-point units.
+    struct Overhangs
+    {
+        std::array<qreal, overhangsEnd> below{};
+        qreal ofDash = 0;
+        qreal widest = 0;
+
+        qreal of(char16_t c) const { return c < overhangsEnd ? below[c] : c == dash ? ofDash : 0; }
+    };
+
     // Fills the table unless another thread has begun to.
     void fillUnlessBegun()
     {
@@ -69,6 +91,15 @@ public:
             m_pitched[c] = mayBePitched(c) && metrics.inFont(QChar(c)) &&
                            metrics.horizontalAdvance(QChar(c)) == m_pitch;
         }
+        const auto overhang = [&metrics](char16_t c) {
+            return fixedPoint(std::max<qreal>(0, -metrics.rightBearing(QChar(c))));
+        };
+        for (char16_t c = 0; c < overhangsEnd; ++c) {
+            if (m_pitched[c])
+                m_overhangs.below[c] = overhang(c);
+        }
+        m_overhangs.ofDash = m_pitched[dash] ? overhang(dash) : 0;
+        m_overhangs.widest = fixedPoint(std::max<qreal>(0, -metrics.minRightBearing()));
         m_done.count_down();
     }
 
@@ -83,19 +114,30 @@ public:
     // Whether each character below tableEnd has the pitch, once the table is full.
     const std::array<bool, tableEnd> &pitched()
     {
+        waitUntilFull();
+        return m_pitched;
+    }
+    const Overhangs &overhangs()
+    {
+        waitUntilFull();
+        return m_overhangs;
+    }
+
+private:
+    void waitUntilFull()
+    {
         if (!m_done.try_wait()) {
             fillUnlessBegun();
             m_done.wait();
         }
-        return m_pitched;
     }
 
-private:
     QFont m_font;
     qreal m_pitch;
     std::atomic<bool> m_begun{false};
     std::latch m_done{1};
     std::array<bool, tableEnd> m_pitched{};
+    Overhangs m_overhangs;
 };
 
 WidthCache::WidthCache(const QFont &font)
@@ -163,6 +205,16 @@ std::optional<qreal> WidthCache::fixedPitchAdvance(QStringView text) const
             return std::nullopt;
     }
     return m_pitch * qreal(text.size());
+}
+
+bool WidthCache::fitsAtPitch(qreal advance, QChar last, qreal width) const
+{
+    // Qt's line breaker asks for the last glyph's ink only when the widest the font has could
+    // reach beyond the width; the advance is a multiple of the pitch, exact in these units.
+    const qreal limit = fixedPoint(width);
+    const PitchTable::Overhangs &overhangs = m_pitched->overhangs();
+    const qreal ink = advance + overhangs.widest > limit ? overhangs.of(last.unicode()) : 0;
+    return advance + ink <= limit;
 }
 
 void WidthCache::Table::take(const Table &other)

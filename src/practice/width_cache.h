@@ -46,6 +46,13 @@ public:
     // Thread-safe.
     std::optional<qreal> fixedPitchAdvance(QStringView text) const;
 
+    // Whether a line that ends in `last` and advances `advance` (a count of characters of the
+    // fixed pitch) stays within `width` as Qt's line breaker decides it: in its fixed-point
+    // units, with the ink of the last glyph past its advance wherever the font's widest such
+    // ink could reach beyond the width. For the characters a line of plain words may end in
+    // (Latin letters and their punctuation, the dash); only with a fixed pitch. Thread-safe.
+    bool fitsAtPitch(qreal advance, QChar last, qreal width) const;
+
     // The advance of the text, measured with the caller's metrics of this font when it is not
     // known yet. Thread-safe.
     qreal advance(const QString &text, const QFontMetricsF &metrics);

@@ -201,8 +201,10 @@ void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
     QTest::newRow("9 pt") << 9 << false << false;
+    QTest::newRow("10 pt") << 10 << false << false;
     QTest::newRow("12 pt bold") << 12 << true << false;
     QTest::newRow("17 pt italic") << 17 << false << true;
+    QTest::newRow("26 pt bold italic") << 26 << true << true;
 }
 
 void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
@@ -224,9 +226,12 @@ void TestParallelLayout::fixedPitch_wrapsAsTheLineBreakerDoes()
     QList<qreal> widths;
     for (qreal width = 40; width < 700; width += 13.1)
         widths << width;
-    // Lines that end just at the width, and just either side of it.
-    for (int characters : {11, 23, 40, 57})
-        widths << pitch * characters << pitch * characters - 0.5 << pitch * characters + 0.5;
+    // Lines that end just at the width, and just either side of it, down to the line breaker's
+    // units, where the last glyph's ink past its advance decides.
+    for (int characters = 5; characters < 80; characters += 4) {
+        for (qreal off : {0.0, -0.5, 0.5, -1.0 / 64, 1.0 / 64})
+            widths << pitch * characters + off;
+    }
     for (qreal width : std::as_const(widths)) {
         QCOMPARE(ParallelLayout::wrapDisplayLines(text, font, width, 1),
                  DisplayLayout::wrapDisplayLines(text, font, width));
