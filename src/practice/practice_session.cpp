@@ -349,9 +349,10 @@ void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)
     std::optional<ParallelLayout::LaidOut> preparedWhole;
     m_preparedDraw.reset();
     if (prepared && !(key == m_lastWrap) && prepared->font == key.font &&
-        prepared->width == key.width && prepared->text.get() == key.text) {
+        prepared->width == key.width) {
         try {
-            preparedWhole = prepared->whole.get();
+            if (prepared->text.get() == key.text)
+                preparedWhole = prepared->whole.get();
         } catch (...) {
             // Laid out here instead.
         }

@@ -280,7 +280,7 @@ private:
         QFont font;
         int width = -1;
         std::shared_future<QString> text;
-        // Told to the thread when the text is dropped: it numbers no tokens then.
+        // Told to the thread when the text is dropped: it begins nothing more then.
         std::shared_ptr<std::atomic<bool>> dropped;
         // Waited for when dropped: the thread does not outlive the session.
         std::future<std::optional<ParallelLayout::LaidOut>> whole;
