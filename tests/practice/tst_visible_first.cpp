@@ -88,6 +88,19 @@ QStringList shownRows(const PracticeSession &session, int top, int rows)
     return out;
 }
 
+// Everything a session shows of its whole text, an entry each, so that a comparison names the
+// first difference.
+QStringList shownWhole(const PracticeSession &session)
+{
+    QStringList out = shownRows(session, 0, int(session.engine().displayLines().size()));
+    QString mask;
+    for (bool hidden : session.engine().mask())
+        mask += hidden ? u'1' : u'0';
+    out.append(u"mask "_s + mask);
+    out.append(u"counter "_s + session.counterCaption());
+    return out;
+}
+
 // A session on the long text, seeded; with a place, it lays out what the view shows first.
 struct Practice
 {
@@ -241,17 +254,12 @@ void TestVisibleFirst::start_showsWhatTheWholeLayoutShows()
     first.session.finishLayout();
     QVERIFY(!first.session.isLayingOut());
     QCOMPARE(shownRows(first.session, first.top, first.rows), seen);
-    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
-    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
-    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
+    QCOMPARE(shownWhole(first.session), shownWhole(whole.session));
     QCOMPARE(first.session.scrollLineCount(), whole.session.engine().displayLines().size());
-    const qsizetype all = whole.session.engine().displayLines().size();
-    QCOMPARE(shownRows(first.session, 0, int(all)), shownRows(whole.session, 0, int(all)));
     // The next render with new hidden words draws as after one whole render.
     first.session.selectMode(mode);
     whole.session.selectMode(mode);
-    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
-    QCOMPARE(shownRows(first.session, 0, int(all)), shownRows(whole.session, 0, int(all)));
+    QCOMPARE(shownWhole(first.session), shownWhole(whole.session));
 }
 
 void TestVisibleFirst::rest_arrivesThroughTheEventLoop()
@@ -456,11 +464,7 @@ void TestVisibleFirst::preparedLayout_isTakenForItsFontAndWidthOnly()
     const bool asPrepared = widthChange == 0 && !bold;
     QCOMPARE(first.session.isLayingOut(), !asPrepared);
     first.session.finishLayout();
-    const qsizetype lines = whole.session.engine().displayLines().size();
-    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
-    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
-    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
-    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+    QCOMPARE(shownWhole(first.session), shownWhole(whole.session));
 }
 
 void TestVisibleFirst::preparedText_isDecodedOnItsOwnThread_data()
@@ -501,11 +505,7 @@ void TestVisibleFirst::preparedText_isDecodedOnItsOwnThread()
     QCOMPARE(first.session.isLayingOut(), !wholeLayout || fails);
     QVERIFY(!first.session.preparedText());
     first.session.finishLayout();
-    const qsizetype lines = whole.session.engine().displayLines().size();
-    QCOMPARE(first.session.engine().displayLines(), whole.session.engine().displayLines());
-    QCOMPARE(first.session.engine().mask(), whole.session.engine().mask());
-    QCOMPARE(first.session.counterCaption(), whole.session.counterCaption());
-    QCOMPARE(shownRows(first.session, 0, int(lines)), shownRows(whole.session, 0, int(lines)));
+    QCOMPARE(shownWhole(first.session), shownWhole(whole.session));
 }
 
 void TestVisibleFirst::preparedDraw_isTheRestoredRendersOwn_data()
