@@ -5,6 +5,7 @@
 #include "practice/parallel_layout.h"
 #include "practice/practice_font.h"
 #include "practice/random_source.h"
+#include "practice/released_lines.h"
 #include "practice/view_metrics.h"
 #include "practice/width_cache.h"
 #include "practice/word_list.h"
@@ -30,8 +31,6 @@ namespace {
 // With more display lines than this, the free memory goes back to the system when the user
 // pauses for this long.
 constexpr qsizetype trimmedLineCount = 5000;
-// Old display lines of more than this are freed on a pool thread.
-constexpr qsizetype linesFreedBeside = 1000;
 constexpr int memoryTrimDelayMs = 400;
 
 // Posted from the thread pool when the rest of a long text is laid out; at low priority, as
@@ -321,13 +320,10 @@ void PracticeSession::setFont(const QFont &font)
 
 void PracticeSession::replaceDisplayLines(QStringList lines, std::optional<WordList> words)
 {
-    // A long text's lines are tens of thousands of strings, most of them made on the pool's
-    // threads: freeing them took the window's thread milliseconds before its next paint. The
-    // old ones go last on a pool thread, once the engine has let them go.
+    // The old lines go once the engine has let them go.
     QStringList old = m_engine.displayLines();
     m_engine.setDisplayLines(std::move(lines), std::move(words));
-    if (old.size() > linesFreedBeside)
-        QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { old = {}; });
+    releaseLines(std::move(old));
 }
 
 void PracticeSession::rebuildDisplayLines(bool keepsHiddenWords, bool opensText)

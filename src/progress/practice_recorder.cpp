@@ -1,6 +1,7 @@
 #include "progress/practice_recorder.h"
 
 #include "practice/practice_session.h"
+#include "practice/released_lines.h"
 #include "progress/progress_database.h"
 #include "progress/progress_store.h"
 #include "progress/text_reading.h"
@@ -72,9 +73,9 @@ void PracticeRecorder::onTextShown(const QString &title, const QString &text)
 
     m_title = title;
     m_reading = m_store->noteText(title, text);
-    m_mappedLines.clear();
+    releaseLines(std::exchange(m_mappedLines, {}));
     m_mappedWords.clear();
-    m_aheadLines.clear();
+    releaseLines(std::exchange(m_aheadLines, {}));
     m_ahead = {};
     m_weights.clear();
     m_weightsLoaded = false;
@@ -116,10 +117,12 @@ const QList<int> &PracticeRecorder::entryWords(const QStringList &displayLines)
     // The display lines share their data while the layout stands, so this is cheap to compare.
     if (!(displayLines == m_mappedLines) || m_mappedWords.isEmpty()) {
         const std::shared_future<QList<int>> ahead = std::exchange(m_ahead, {});
-        m_mappedLines = displayLines;
-        m_mappedWords = ahead.valid() && displayLines == std::exchange(m_aheadLines, {})
+        QStringList aheadLines = std::exchange(m_aheadLines, {});
+        releaseLines(std::exchange(m_mappedLines, displayLines));
+        m_mappedWords = ahead.valid() && displayLines == aheadLines
                             ? ahead.get()
                             : WordNumbers::ofWordList(words(), displayLines);
+        releaseLines(std::move(aheadLines));
     }
     return m_mappedWords;
 }
@@ -133,7 +136,9 @@ void PracticeRecorder::mapAhead()
         (m_ahead.valid() && lines == m_aheadLines))
         return;
     auto mapped = std::make_shared<std::promise<QList<int>>>();
-    m_aheadLines = lines;
+    // The lines mapped ahead before are most often the last layout's, and this their last
+    // holder.
+    releaseLines(std::exchange(m_aheadLines, lines));
     m_ahead = mapped->get_future().share();
     QThreadPool::globalInstance()->start([reading = m_reading, lines, mapped] {
         try {
