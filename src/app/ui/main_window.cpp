@@ -303,8 +303,16 @@ void MainWindow::showTextAfterFirstPaint()
     state.setRenderSuspended(true);
     const auto release = qScopeGuard([&state] { state.setRenderSuspended(false); });
     guarded("start-up", [&] {
-        const std::optional<QString> text = m_practice->preparedText();
-        loadItem(item, text ? *text : m_session.collection().text(item));
+        std::optional<QString> text;
+        try {
+            text = m_practice->preparedText();
+        } catch (...) {
+            // Its thread could not decode it: it is decoded here, as without a preparation.
+        }
+        if (text)
+            loadItem(item, *text);
+        else
+            loadItem(item);
         if (const std::optional<int> amount = std::exchange(m_amountAfterFirstPaint, {}))
             m_practice->resumeRendering(*amount);
     });
